@@ -1,0 +1,24 @@
+// Reads the launch data appended to the launcher's own file.
+#ifndef LAUNCHER_LAUNCH_DATA_H_
+#define LAUNCHER_LAUNCH_DATA_H_
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+namespace zorvu::launcher {
+
+// Key (bytes, compared exactly) -> value (converted from UTF-8).
+using LaunchInfoMap = std::unordered_map<std::string, std::wstring>;
+
+class LaunchBlockReader {
+ public:
+  // Reads only the trailer and the block, with two seeks from the end.
+  // On failure writes one "LAUNCHER ERROR: " line and returns false.
+  static bool LoadLaunchInfo(const std::wstring& own_path, LaunchInfoMap* launch_info);
+  static bool ParseLaunchBlock(const char* bytes, int64_t n, LaunchInfoMap* launch_info);
+};
+
+}  // namespace zorvu::launcher
+
+#endif  // LAUNCHER_LAUNCH_DATA_H_

@@ -1,0 +1,51 @@
+// The launch data format, shared by the launcher's reader and the stamping
+// tool's writer. Portable C++: the tool also builds natively on Linux.
+//
+// A launcher file ends with a block of N bytes and an 8-byte little-endian
+// signed N. The block holds records "key=value", separated by one or more
+// NUL bytes; the first '=' splits a record, the key must not be empty, keys
+// are unique and compared byte for byte.
+#ifndef LAUNCHER_LAUNCH_DATA_FORMAT_H_
+#define LAUNCHER_LAUNCH_DATA_FORMAT_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace zorvu::launch_data {
+
+constexpr size_t kTrailerSize = 8;
+
+struct Record {
+  std::string key;
+  std::string value;
+};
+
+enum class ParseError {
+  kNone,
+  kNoEqualSign,   // bad_text: the record
+  kEmptyKey,      // bad_text: the record
+  kDuplicateKey,  // bad_text: the key
+};
+
+// Called for each record in order; returns false when the key was already
+// taken, which stops the parse with kDuplicateKey.
+using RecordSink = std::function<bool(std::string key, std::string value)>;
+
+// Parses n bytes. Never reads beyond them. Stops at the first bad record,
+// with its text in *bad_text.
+ParseError ParseRecords(const char* bytes, size_t n, const RecordSink& sink,
+                        std::string* bad_text);
+
+// The 8-byte trailer.
+int64_t DecodeTrailer(const unsigned char* eight_bytes);
+void EncodeTrailer(int64_t n, unsigned char* eight_bytes);
+
+// Records each followed by one NUL, then the trailer.
+std::string EncodeBlock(const std::vector<Record>& records);
+
+}  // namespace zorvu::launch_data
+
+#endif  // LAUNCHER_LAUNCH_DATA_FORMAT_H_

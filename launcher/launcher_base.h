@@ -1,0 +1,69 @@
+// The shared base of the Bash, Python and Java launchers: runfiles discovery,
+// the manifest, launch-data lookup and the start of the child process.
+#ifndef LAUNCHER_LAUNCHER_BASE_H_
+#define LAUNCHER_LAUNCHER_BASE_H_
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "launcher/launch_data.h"
+
+namespace zorvu::launcher {
+
+using ExitStatus = uint32_t;
+using ManifestMap = std::unordered_map<std::wstring, std::wstring>;
+
+// The command line may use at most this many characters (the buffer holds one
+// more, for the NUL).
+constexpr size_t kMaxCommandLine = 32767;
+
+class BinaryLauncherBase {
+ public:
+  BinaryLauncherBase(const LaunchInfoMap& launch_info, const std::wstring& own_path, int argc,
+                     wchar_t* argv[]);
+  virtual ~BinaryLauncherBase() = default;
+  BinaryLauncherBase(const BinaryLauncherBase&) = delete;
+  BinaryLauncherBase& operator=(const BinaryLauncherBase&) = delete;
+
+  virtual ExitStatus LaunchTarget() = 0;
+  virtual std::wstring QuoteArgument(const std::wstring& argument) const;
+
+ protected:
+  std::wstring RequireLaunchInfo(const std::string& key) const;
+  std::wstring LaunchInfoOrEmpty(const std::string& key) const;
+  std::wstring GetOwnPath() const { return own_path; }
+  const std::vector<std::wstring>& GetArguments() const { return arguments; }
+  std::wstring RunfilesDirFromBinaryPath() const;
+  std::wstring Rlocation(const std::wstring& path, bool has_workspace_name) const;
+  ExitStatus RunChildProcess(const std::wstring& executable,
+                             const std::vector<std::wstring>& arguments,
+                             bool suppress_console_window);
+
+ private:
+  void LoadManifest(const std::wstring& manifest_file);
+
+  std::wstring own_path;
+  const LaunchInfoMap& launch_info;
+  std::wstring manifest_file;
+  std::wstring runfiles_dir;
+  std::vector<std::wstring> arguments;
+  std::wstring workspace_name;
+  ManifestMap manifest;
+  bool symlink_runfiles_enabled = false;
+};
+
+// Fills buffer (kMaxCommandLine + 1 units) with the quoted executable and the
+// already quoted arguments, or ends the run with "Command line too long".
+void BuildCommandLine(const std::wstring& executable,
+                      const std::vector<std::wstring>& quoted_arguments, wchar_t* buffer);
+
+// Where a launcher finds its manifest; empty when there is none.
+std::wstring FindManifestFile(const std::wstring& own_path);
+// Absolute, Windows form, lower case; ends the run when it cannot be made.
+std::wstring GetRunfilesDir(const std::wstring& own_path);
+
+}  // namespace zorvu::launcher
+
+#endif  // LAUNCHER_LAUNCHER_BASE_H_

@@ -1,0 +1,25 @@
+// The launcher's own failure reports: "LAUNCHER ERROR: " + message + line feed
+// on standard error, written in the C runtime's UTF-8 text mode.
+//
+// Formats follow the wide printf conventions used everywhere in the launcher:
+// %ls takes a wide string, %hs an 8-bit string whose bytes become characters
+// of the same values. (A bare %s is not portable between MinGW and MSVC.)
+#ifndef LAUNCHER_UTIL_ERROR_REPORTING_H_
+#define LAUNCHER_UTIL_ERROR_REPORTING_H_
+
+#include <string>
+
+namespace zorvu::launcher {
+
+void ReportError(const wchar_t* format, ...);
+[[noreturn]] void ReportErrorAndExit(const wchar_t* format, ...);
+// The calling thread's last Windows error as 8-bit text; empty for 0.
+std::string LastErrorText();
+
+// Writes wide text to standard output in UTF-8 text mode and restores the
+// mode afterwards (the print modes use it).
+void PrintToStdout(const wchar_t* format, ...);
+
+}  // namespace zorvu::launcher
+
+#endif  // LAUNCHER_UTIL_ERROR_REPORTING_H_

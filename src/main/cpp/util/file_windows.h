@@ -1,0 +1,64 @@
+// Windows path conversion and normalisation, directory creation and traversal.
+#ifndef SRC_MAIN_CPP_UTIL_FILE_WINDOWS_H_
+#define SRC_MAIN_CPP_UTIL_FILE_WINDOWS_H_
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace mintu_util {
+
+// --- Paths (path_windows.cc) ---
+
+// Windows form: backslashes, "." and ".." resolved, repeated separators
+// collapsed, "/dev/null" and "NUL" as "NUL". Refuses network, drive-relative
+// and Unix-style paths with one of three fixed reasons. error may be null.
+bool AsWindowsPath(const std::wstring& path, std::wstring* result, std::string* error);
+// Absolute against the working directory, with the \\?\ prefix.
+bool MakeAbsoluteWindowsPath(const std::wstring& path, std::wstring* result, std::string* error);
+std::wstring CollapsePathW(const std::wstring& path);
+bool IsAbsolutePathW(const std::wstring& path);
+bool IsRootPathW(const std::wstring& path);
+// (parent, name)
+std::pair<std::wstring, std::wstring> SplitWindowsPath(const std::wstring& path);
+bool HasLongPathPrefix(const wchar_t* path);
+bool HasLongPathPrefix(const std::wstring& path);
+// Adds \\?\ to a path of 260 or more characters that has no prefix yet.
+void PrefixLongPathW(std::wstring* path);
+const wchar_t* SkipLongPathPrefix(const wchar_t* path);
+bool IsNullDevicePathW(const wchar_t* path);
+// Lower case; ends the process with exit code 36 when it cannot be read.
+std::wstring WorkingDirectoryW();
+char CurrentDriveLetter();
+
+// --- Directories (file_windows.cc) ---
+
+class DirectoryEntryConsumerW {
+ public:
+  virtual ~DirectoryEntryConsumerW() = default;
+  // path: directory in Windows form, "\", the entry's name; never prefixed.
+  // is_directory: a directory that is not a reparse point.
+  virtual void AcceptEntry(const std::wstring& path, bool is_directory) = 0;
+};
+
+// Appends every entry that is not a plain directory to a list it does not own,
+// descending into plain directories only (never into junctions).
+class DirectoryTreeWalkerW : public DirectoryEntryConsumerW {
+ public:
+  explicit DirectoryTreeWalkerW(std::vector<std::wstring>* files) : files(files) {}
+  void AcceptEntry(const std::wstring& path, bool is_directory) override;
+
+ private:
+  std::vector<std::wstring>* files;
+};
+
+bool MakeDirectoriesW(const std::wstring& path, unsigned int mode);
+bool IsExistingDirectoryW(const std::wstring& path);
+void ForEachDirectoryEntryW(const std::wstring& path, DirectoryEntryConsumerW* consumer);
+void CollectFilesUnderW(const std::wstring& path, std::vector<std::wstring>* files);
+// The calling thread's last error as text; "success" for 0.
+std::string DescribeLastError();
+
+}  // namespace mintu_util
+
+#endif  // SRC_MAIN_CPP_UTIL_FILE_WINDOWS_H_

@@ -1,0 +1,71 @@
+// RAII owners for the kernel objects and system buffers the launcher opens.
+// Nobody calls CloseHandle, FindClose or LocalFree by hand.
+#ifndef SRC_MAIN_CPP_UTIL_SCOPED_HANDLE_H_
+#define SRC_MAIN_CPP_UTIL_SCOPED_HANDLE_H_
+
+#include <windows.h>
+
+namespace mintu_util {
+
+template <typename Traits>
+class ScopedObject {
+ public:
+  using Value = typename Traits::Value;
+  ScopedObject() : value(Traits::Invalid()) {}
+  explicit ScopedObject(Value v) : value(v) {}
+  ~ScopedObject() { Reset(); }
+  ScopedObject(const ScopedObject&) = delete;
+  ScopedObject& operator=(const ScopedObject&) = delete;
+  ScopedObject(ScopedObject&& other) noexcept : value(other.Release()) {}
+  ScopedObject& operator=(ScopedObject&& other) noexcept {
+    if (this != &other) Reset(other.Release());
+    return *this;
+  }
+
+  bool IsValid() const { return Traits::IsValid(value); }
+  Value Get() const { return value; }
+  Value Release() {
+    Value v = value;
+    value = Traits::Invalid();
+    return v;
+  }
+  void Reset(Value v = Traits::Invalid()) {
+    if (Traits::IsValid(value)) Traits::Close(value);
+    value = v;
+  }
+
+ private:
+  Value value;
+};
+
+// Both INVALID_HANDLE_VALUE and NULL count as "no handle": CreateFileW and
+// CreateProcessW disagree on which one they return.
+struct HandleTraits {
+  using Value = HANDLE;
+  static Value Invalid() { return INVALID_HANDLE_VALUE; }
+  static bool IsValid(Value v) { return v != INVALID_HANDLE_VALUE && v != nullptr; }
+  static void Close(Value v) { ::CloseHandle(v); }
+};
+
+struct FindHandleTraits {
+  using Value = HANDLE;
+  static Value Invalid() { return INVALID_HANDLE_VALUE; }
+  static bool IsValid(Value v) { return v != INVALID_HANDLE_VALUE && v != nullptr; }
+  static void Close(Value v) { ::FindClose(v); }
+};
+
+// Buffers that FormatMessage allocates with FORMAT_MESSAGE_ALLOCATE_BUFFER.
+struct LocalMemoryTraits {
+  using Value = HLOCAL;
+  static Value Invalid() { return nullptr; }
+  static bool IsValid(Value v) { return v != nullptr; }
+  static void Close(Value v) { ::LocalFree(v); }
+};
+
+using ScopedHandle = ScopedObject<HandleTraits>;
+using ScopedFindHandle = ScopedObject<FindHandleTraits>;
+using ScopedLocalMemory = ScopedObject<LocalMemoryTraits>;
+
+}  // namespace mintu_util
+
+#endif  // SRC_MAIN_CPP_UTIL_SCOPED_HANDLE_H_

@@ -1,0 +1,30 @@
+// Native Windows file support: the strict path check, the long-path prefix,
+// 8.3 name expansion and the error texts that name their source location.
+// Nothing here prints or ends the process: failures come back as error texts.
+#ifndef SRC_MAIN_NATIVE_WINDOWS_FILE_H_
+#define SRC_MAIN_NATIVE_WINDOWS_FILE_H_
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace zorvu::windows {
+
+// The source path that every error text of this module names.
+extern const wchar_t kFileSource[];  // L"src/main/native/windows/file"
+
+bool IsNormalizedAbsolutePath(const std::wstring& path);
+std::wstring WithLongPathPrefix(const std::wstring& path);
+// Empty on success, with the long form (keeping the \\?\ prefix) in *result.
+std::wstring GetLongPath(const wchar_t* path, std::unique_ptr<wchar_t[]>* result);
+std::wstring WindowsErrorMessage(uint32_t code);
+// "ERROR: " source "(" line "): " operation "(" argument "): " message
+std::wstring FormatErrorText(const std::wstring& source, int line, const std::wstring& operation,
+                             const std::wstring& argument, const std::wstring& message);
+std::wstring FormatWindowsErrorText(const std::wstring& source, int line,
+                                    const std::wstring& operation, const std::wstring& argument,
+                                    uint32_t code);
+
+}  // namespace zorvu::windows
+
+#endif  // SRC_MAIN_NATIVE_WINDOWS_FILE_H_

@@ -1,0 +1,129 @@
+// Shared test infrastructure: child processes with captured output, child
+// cases (the test program re-run as a child to check fatal paths), temporary
+// directories, file bytes, stamped launchers and the fake interpreters' records.
+#ifndef TESTS_SUPPORT_TEST_SUPPORT_H_
+#define TESTS_SUPPORT_TEST_SUPPORT_H_
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace zorvu::testing {
+
+// ---- Processes ----
+
+struct ProcessResult {
+  uint32_t exit_code = 0;
+  std::string out;  // raw bytes of standard output
+  std::string err;  // raw bytes of standard error
+};
+
+// Variables to set (a value) or remove (nullopt) in the child's environment,
+// on top of the test's own.
+using EnvChanges = std::vector<std::pair<std::wstring, std::optional<std::wstring>>>;
+
+struct ProcessOptions {
+  EnvChanges env;
+  std::wstring cwd;           // empty: the test's own
+  std::string stdin_bytes;    // fed to the child's standard input
+};
+
+// Starts command_line as it stands (the caller quotes), captures both output
+// streams through pipes, waits, and returns the whole 32-bit exit code.
+// A failed start fails the current test and returns exit code 0xFFFFFFFF.
+ProcessResult RunProcess(const std::wstring& command_line, const ProcessOptions& options = {});
+
+// Quotes one argument for the Windows C runtime's splitting (a second,
+// independent writing of the rule, so that tests do not trust the product's).
+std::wstring QuoteForTest(const std::wstring& argument);
+// Quotes every element and joins them with blanks; the first is the program.
+std::wstring CommandLineOf(const std::vector<std::wstring>& argv);
+
+// ---- Child cases ----
+// CHILD_CASE(Name) { ... } defines code that runs only in a child: the test
+// program started again with ZORVU_TEST_CHILD_CASE=Name. A child case that
+// returns ends with exit code kChildCaseReturned.
+constexpr uint32_t kChildCaseReturned = 250;
+void RegisterChildCase(const char* name, void (*body)());
+ProcessResult RunChildCase(const char* name, const ProcessOptions& options = {});
+
+#define CHILD_CASE(name)                                                         \
+  static void ChildCase_##name();                                                \
+  static const bool child_case_registered_##name =                               \
+      (::zorvu::testing::RegisterChildCase(#name, &ChildCase_##name), true);     \
+  static void ChildCase_##name()
+
+// ---- Files ----
+
+// A fresh directory under the system's temporary directory, removed with
+// everything in it when the object dies. Its path has no trailing separator.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::wstring& path() const { return dir; }
+  std::wstring operator/(const std::wstring& name) const { return dir + L"\\" + name; }
+
+ private:
+  std::wstring dir;
+};
+
+void WriteFileBytes(const std::wstring& path, const std::string& bytes);  // makes parents
+std::string ReadFileBytes(const std::wstring& path);  // fails the test when unreadable
+bool PathExists(const std::wstring& path);
+void MakeDirs(const std::wstring& path);
+void RemoveTree(const std::wstring& path);
+void CopyFileOrFail(const std::wstring& from, const std::wstring& to);
+
+std::string Utf8(const std::wstring& text);
+std::wstring Wide(const std::string& utf8);
+
+// Directory of the running test program; the build puts every program there
+// (launcher.exe, fake_interpreter.exe, stamp.exe, ...).
+std::wstring ProgramDir();
+std::wstring BuiltProgram(const std::wstring& name);  // ProgramDir() + "\" + name
+
+// ---- Launchers ----
+
+using LaunchRecords = std::vector<std::pair<std::string, std::string>>;
+
+// Copies launcher.exe to path and appends the block of records (each record
+// followed by one NUL, then the 8-byte length).
+void StampLauncher(const std::wstring& path, const LaunchRecords& records);
+// Copies launcher.exe to path and appends raw bytes (for hand-made blocks).
+void StampLauncherRaw(const std::wstring& path, const std::string& tail_bytes);
+
+// ---- Fake interpreters ----
+// fake_interpreter.exe, copied under any name (bash.exe, python.exe, java.exe,
+// jar.exe), records what it received into
+// %FAKE_RECORD_DIR%\<its base name>-<pid>.txt and exits with
+// %FAKE_EXIT_CODE_<BASE NAME IN CAPITALS>% or %FAKE_EXIT_CODE% (decimal or
+// 0x-hex), 0 when neither is set. FAKE_SLEEP_MS makes it wait before exiting.
+struct FakeRecord {
+  std::wstring program;       // its own module path
+  std::wstring command_line;  // GetCommandLineW, raw
+  std::vector<std::wstring> argv;            // as its C runtime split it
+  std::vector<std::wstring> argv_shell;      // as CommandLineToArgvW split it
+  std::wstring cwd;
+  std::map<std::wstring, std::wstring> env;  // recorded variables that were set
+  // For each argument that names a readable file (after a leading '@' is
+  // dropped): the argument's index and the file's bytes at the time.
+  std::map<size_t, std::string> files;
+};
+
+// Copies fake_interpreter.exe to path.
+void InstallFake(const std::wstring& path);
+// The records under dir whose program base name is base ("java"), oldest first.
+std::vector<FakeRecord> ReadFakeRecords(const std::wstring& dir, const std::wstring& base);
+// Exactly one record (fails the test otherwise, returning an empty record).
+FakeRecord ReadFakeRecord(const std::wstring& dir, const std::wstring& base);
+
+}  // namespace zorvu::testing
+
+#endif  // TESTS_SUPPORT_TEST_SUPPORT_H_
