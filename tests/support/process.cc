@@ -1,1 +1,151 @@
-// Placeholder.
+// Child processes with captured output, and the test-side quoting rule.
+#include <windows.h>
+
+#include <algorithm>
+#include <cwctype>
+#include <map>
+#include <thread>
+
+#include "gtest/gtest.h"
+#include "src/main/cpp/util/scoped_handle.h"
+#include "tests/support/test_support.h"
+
+namespace zorvu::testing {
+namespace {
+
+using mintu_util::ScopedHandle;
+
+struct CaseInsensitiveLess {
+  bool operator()(const std::wstring& a, const std::wstring& b) const {
+    return _wcsicmp(a.c_str(), b.c_str()) < 0;
+  }
+};
+
+// The test's environment with the changes applied, as a CreateProcessW block.
+std::wstring EnvironmentBlock(const EnvChanges& changes) {
+  std::map<std::wstring, std::wstring, CaseInsensitiveLess> vars;
+  wchar_t* strings = GetEnvironmentStringsW();
+  for (const wchar_t* p = strings; *p; p += wcslen(p) + 1) {
+    std::wstring entry(p);
+    size_t eq = entry.find(L'=', 1);  // "=C:=C:\x" entries start with '='
+    if (eq == std::wstring::npos) continue;
+    vars[entry.substr(0, eq)] = entry.substr(eq + 1);
+  }
+  FreeEnvironmentStringsW(strings);
+  for (const auto& [name, value] : changes) {
+    if (value) {
+      vars[name] = *value;
+    } else {
+      vars.erase(name);
+    }
+  }
+  std::wstring block;
+  for (const auto& [name, value] : vars) {
+    block += name + L"=" + value;
+    block.push_back(L'\0');
+  }
+  block.push_back(L'\0');
+  return block;
+}
+
+bool MakePipe(ScopedHandle* parent_end, ScopedHandle* child_end, bool child_reads) {
+  SECURITY_ATTRIBUTES sa = {sizeof(sa), nullptr, TRUE};
+  HANDLE read_end, write_end;
+  if (!CreatePipe(&read_end, &write_end, &sa, 0)) return false;
+  ScopedHandle r(read_end), w(write_end);
+  *parent_end = child_reads ? std::move(w) : std::move(r);
+  *child_end = child_reads ? std::move(r) : std::move(w);
+  SetHandleInformation(parent_end->Get(), HANDLE_FLAG_INHERIT, 0);
+  return true;
+}
+
+void ReadAll(HANDLE pipe, std::string* out) {
+  char buffer[65536];
+  DWORD got;
+  while (ReadFile(pipe, buffer, sizeof(buffer), &got, nullptr) && got > 0) {
+    out->append(buffer, got);
+  }
+}
+
+}  // namespace
+
+ProcessResult RunProcess(const std::wstring& command_line, const ProcessOptions& options) {
+  ProcessResult result;
+  result.exit_code = 0xFFFFFFFF;
+  ScopedHandle out_read, out_write, err_read, err_write, in_write, in_read;
+  if (!MakePipe(&out_read, &out_write, false) || !MakePipe(&err_read, &err_write, false) ||
+      !MakePipe(&in_write, &in_read, true)) {
+    ADD_FAILURE() << "CreatePipe failed: " << GetLastError();
+    return result;
+  }
+  STARTUPINFOW si = {};
+  si.cb = sizeof(si);
+  si.dwFlags = STARTF_USESTDHANDLES;
+  si.hStdInput = in_read.Get();
+  si.hStdOutput = out_write.Get();
+  si.hStdError = err_write.Get();
+  PROCESS_INFORMATION pi = {};
+  std::wstring env = EnvironmentBlock(options.env);
+  std::wstring cmd = command_line;
+  if (!CreateProcessW(nullptr, &cmd[0], nullptr, nullptr, TRUE, CREATE_UNICODE_ENVIRONMENT,
+                      &env[0], options.cwd.empty() ? nullptr : options.cwd.c_str(), &si, &pi)) {
+    ADD_FAILURE() << "CreateProcessW failed with " << GetLastError() << " for "
+                  << Utf8(command_line);
+    return result;
+  }
+  ScopedHandle process(pi.hProcess), thread(pi.hThread);
+  // The child holds its own copies now; ours would keep the pipes open.
+  out_write.Reset();
+  err_write.Reset();
+  in_read.Reset();
+  std::thread out_reader(ReadAll, out_read.Get(), &result.out);
+  std::thread err_reader(ReadAll, err_read.Get(), &result.err);
+  if (!options.stdin_bytes.empty()) {
+    DWORD written;
+    WriteFile(in_write.Get(), options.stdin_bytes.data(),
+              static_cast<DWORD>(options.stdin_bytes.size()), &written, nullptr);
+  }
+  in_write.Reset();
+  WaitForSingleObject(process.Get(), INFINITE);
+  out_reader.join();
+  err_reader.join();
+  DWORD code = 0;
+  GetExitCodeProcess(process.Get(), &code);
+  result.exit_code = code;
+  return result;
+}
+
+std::wstring QuoteForTest(const std::wstring& argument) {
+  if (!argument.empty() && argument.find_first_of(L" \t\"") == std::wstring::npos) {
+    return argument;
+  }
+  std::wstring quoted = L"\"";
+  size_t backslashes = 0;
+  for (wchar_t c : argument) {
+    if (c == L'\\') {
+      ++backslashes;
+      continue;
+    }
+    if (c == L'"') {
+      quoted.append(backslashes * 2 + 1, L'\\');
+    } else {
+      quoted.append(backslashes, L'\\');
+    }
+    backslashes = 0;
+    quoted.push_back(c);
+  }
+  quoted.append(backslashes * 2, L'\\');
+  quoted.push_back(L'"');
+  return quoted;
+}
+
+std::wstring CommandLineOf(const std::vector<std::wstring>& argv) {
+  std::wstring line;
+  for (size_t i = 0; i < argv.size(); ++i) {
+    if (i) line.push_back(L' ');
+    line += QuoteForTest(argv[i]);
+  }
+  return line;
+}
+
+}  // namespace zorvu::testing

@@ -1,1 +1,8 @@
-// Placeholder.
+#include "gtest/gtest.h"
+#include "tests/support/test_support.h"
+
+int main(int argc, char** argv) {
+  zorvu::testing::RunChildCaseIfRequested();
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}

@@ -50,6 +50,9 @@ std::wstring CommandLineOf(const std::vector<std::wstring>& argv);
 constexpr uint32_t kChildCaseReturned = 250;
 void RegisterChildCase(const char* name, void (*body)());
 ProcessResult RunChildCase(const char* name, const ProcessOptions& options = {});
+// Called first by the test programs' main: runs the requested case, if any,
+// and exits.
+void RunChildCaseIfRequested();
 
 #define CHILD_CASE(name)                                                         \
   static void ChildCase_##name();                                                \
