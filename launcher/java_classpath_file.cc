@@ -1,1 +1,58 @@
-// Placeholder until this unit is written.
+// The classpath flag file: java 9 and later read "@file" as more arguments,
+// so an over-long classpath moves into a file beside the launcher.
+#include <windows.h>
+
+#include <algorithm>
+#include <string>
+
+#include "launcher/java_launcher.h"
+#include "launcher/util/error_reporting.h"
+#include "launcher/util/paths.h"
+#include "src/main/cpp/util/file_windows.h"
+#include "src/main/cpp/util/scoped_handle.h"
+#include "src/main/cpp/util/strings.h"
+
+namespace zorvu::launcher {
+namespace {
+
+// WriteFile takes a 32-bit count.
+constexpr size_t kMaxWriteChunk = size_t{1} << 30;
+
+bool WriteNewFile(const std::wstring& path, const std::string& bytes) {
+  mintu_util::ScopedHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                            CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.IsValid()) return false;
+  size_t done = 0;
+  while (done < bytes.size()) {
+    DWORD chunk = static_cast<DWORD>(std::min(bytes.size() - done, kMaxWriteChunk));
+    DWORD written = 0;
+    if (!WriteFile(file.Get(), bytes.data() + done, chunk, &written, nullptr) || written == 0) {
+      return false;
+    }
+    done += written;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::wstring JavaBinaryLauncher::CreateClasspathFlagFile(const std::wstring& classpath) {
+  std::wstring text = L"\"" + classpath + L"\"\n";
+  // java's argument-file parser treats a backslash inside quotes as an escape.
+  std::replace(text.begin(), text.end(), L'\\', L'/');
+  std::string bytes;
+  if (!mintu_util::TryWstringToCstring(text, &bytes, nullptr)) {
+    ReportErrorAndExit(L"Couldn't convert classpath to UTF-8: %ls", text.c_str());
+  }
+  // Only the closing line feed becomes CR LF; the classpath goes in unchanged.
+  bytes.insert(bytes.size() - 1, 1, '\r');
+
+  std::wstring path = StripExeSuffix(GetOwnPath()) + L"-" + run_id + L"-classpath.txt";
+  mintu_util::PrefixLongPathW(&path);
+  if (!WriteNewFile(path, bytes)) {
+    ReportErrorAndExit(L"Couldn't write classpath flagfile: %ls", path.c_str());
+  }
+  return path;
+}
+
+}  // namespace zorvu::launcher

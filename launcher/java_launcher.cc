@@ -1,1 +1,189 @@
-// Placeholder until this unit is written.
+// The JVM launch: from the launch data, the environment and the wrapper flags
+// to one java command line, and the removal of the classpath stand-in after
+// java has ended.
+#include "launcher/java_launcher.h"
+
+#include "launcher/util/env.h"
+#include "launcher/util/error_reporting.h"
+#include "launcher/util/files.h"
+#include "launcher/util/paths.h"
+#include "launcher/util/random_name.h"
+
+namespace zorvu::launcher {
+namespace {
+
+constexpr size_t kRunIdLength = 10;
+// 2^31: the magnitude of the most negative 32-bit value.
+constexpr int64_t kMaxMagnitude = int64_t{1} << 31;
+
+bool IsDecimalDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
+
+// White space of the "C" locale, the set strtol skips.
+bool IsCSpace(wchar_t c) { return c == L' ' || (c >= L'\t' && c <= L'\r'); }
+
+// The limit is compared as an unsigned 64-bit number, so a negative limit
+// never shortens.
+bool ExceedsLimit(size_t length, int32_t limit) {
+  return static_cast<uint64_t>(length) > static_cast<uint64_t>(static_cast<int64_t>(limit));
+}
+
+void Append(std::vector<std::wstring>* to, const std::vector<std::wstring>& from) {
+  to->insert(to->end(), from.begin(), from.end());
+}
+
+}  // namespace
+
+std::vector<std::wstring> SplitList(const std::wstring& value, wchar_t separator) {
+  std::vector<std::wstring> pieces;
+  size_t start = 0;
+  while (start < value.size()) {
+    size_t end = value.find(separator, start);
+    if (end == std::wstring::npos) end = value.size();
+    pieces.push_back(value.substr(start, end - start));
+    start = end + 1;
+  }
+  return pieces;
+}
+
+bool ParseDecimalInt32(const std::wstring& text, int32_t* value) {
+  size_t i = 0;
+  while (i < text.size() && IsCSpace(text[i])) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == L'+' || text[i] == L'-')) {
+    negative = text[i] == L'-';
+    ++i;
+  }
+  if (i == text.size() || !IsDecimalDigit(text[i])) return false;
+  int64_t magnitude = 0;
+  for (; i < text.size() && IsDecimalDigit(text[i]); ++i) {
+    magnitude = magnitude * 10 + (text[i] - L'0');
+    if (magnitude > kMaxMagnitude) return false;
+  }
+  if (!negative && magnitude == kMaxMagnitude) return false;
+  *value = static_cast<int32_t>(negative ? -magnitude : magnitude);
+  return true;
+}
+
+JavaBinaryLauncher::JavaBinaryLauncher(const LaunchInfoMap& launch_info,
+                                       const std::wstring& own_path, int argc, wchar_t* argv[])
+    : BinaryLauncherBase(launch_info, own_path, argc, argv),
+      run_id(MakeRandomName(kRunIdLength)) {}
+
+std::optional<int32_t> JavaBinaryLauncher::GetJavaVersion() const {
+  std::wstring text = LaunchInfoOrEmpty("java_version");
+  if (text.empty()) return std::nullopt;
+  int32_t version = 0;
+  if (!ParseDecimalInt32(text, &version)) {
+    ReportErrorAndExit(
+        L"Invalid java_version '%ls' in launch data: not a decimal integer in the signed "
+        L"32-bit range",
+        text.c_str());
+  }
+  return version;
+}
+
+void JavaBinaryLauncher::ExportJavaRunfiles() const {
+  std::wstring java_runfiles;
+  if (!ReadEnvVar(L"JAVA_RUNFILES", &java_runfiles)) java_runfiles = RunfilesDirFromBinaryPath();
+  // java finds its runfiles without it too, so a failure is no reason to stop.
+  WriteEnvVar(L"JAVA_RUNFILES", java_runfiles);
+}
+
+std::wstring JavaBinaryLauncher::BuildClasspath() const {
+  if (singlejar) {
+    std::wstring deploy_jar = StripExeSuffix(GetOwnPath()) + L"_deploy.jar";
+    if (!IsFileOnDisk(deploy_jar.c_str())) {
+      ReportErrorAndExit(
+          L"Option --singlejar was passed, but %ls does not exist.\n"
+          L"  (You may need to build it explicitly.)",
+          deploy_jar.c_str());
+    }
+    return deploy_jar + L";";
+  }
+  std::wstring classpath;
+  for (const std::wstring& piece : SplitList(main_advice_classpath, L';')) {
+    classpath += Rlocation(piece, false) + L";";
+  }
+  for (const std::wstring& piece : SplitList(RequireLaunchInfo("classpath"), L';')) {
+    classpath += Rlocation(piece, false) + L";";
+  }
+  return classpath;
+}
+
+std::wstring JavaBinaryLauncher::DebugAgentArgument() const {
+  if (jvm_debug_port.empty()) return std::wstring();
+  std::wstring suspend = L"y";
+  ReadEnvVar(L"DEFAULT_JVM_DEBUG_SUSPEND", &suspend);
+  std::wstring argument = L"-agentlib:jdwp=transport=dt_socket,server=y,suspend=" + suspend +
+                          L",address=" + jvm_debug_port;
+  std::wstring persistent;
+  if (ReadEnvVar(L"PERSISTENT_TEST_RUNNER", &persistent) && persistent == L"true") {
+    argument += L",quiet=y";
+  }
+  return argument;
+}
+
+std::vector<std::wstring> JavaBinaryLauncher::LaunchFlags() const {
+  std::vector<std::wstring> flags;
+  std::wstring env_flags;
+  if (ReadEnvVar(L"JVM_FLAGS", &env_flags)) flags = SplitList(env_flags, L' ');
+  Append(&flags, SplitList(RequireLaunchInfo("jvm_flags"), L'\t'));
+  std::wstring tmpdir;
+  if (ReadEnvVar(L"TEST_TMPDIR", &tmpdir) && IsDirectoryOnDisk(tmpdir.c_str())) {
+    flags.push_back(L"-Djava.io.tmpdir=" + tmpdir);
+  }
+  return flags;
+}
+
+JavaBinaryLauncher::ClasspathArgument JavaBinaryLauncher::ShortenClasspath(
+    const std::wstring& classpath) {
+  ClasspathArgument result;
+  if (!ExceedsLimit(classpath.size(), classpath_limit)) {
+    result.argument = classpath;
+    return result;
+  }
+  std::optional<int32_t> java_version = GetJavaVersion();
+  if (java_version && *java_version > 8) {
+    result.file = CreateClasspathFlagFile(classpath);
+    result.argument = L"@" + result.file;
+  } else {
+    result.file = CreateClasspathJar(classpath);
+    result.argument = result.file;
+    result.is_jar = true;
+  }
+  return result;
+}
+
+ExitStatus JavaBinaryLauncher::LaunchTarget() {
+  std::vector<std::wstring> user_arguments = ConsumeWrapperFlags();
+  ExportJavaRunfiles();
+  std::wstring java_bin = Rlocation(RequireLaunchInfo("java_bin_path"), true);
+
+  std::wstring start_class;
+  if (!print_javabin) start_class = RequireLaunchInfo("java_start_class");
+  if (print_javabin || start_class == L"--print_javabin") {
+    PrintToStdout(L"%ls\n", java_bin.c_str());
+    return 0;
+  }
+
+  std::wstring classpath = BuildClasspath();
+  std::wstring debug_agent = DebugAgentArgument();
+  std::vector<std::wstring> launch_flags = LaunchFlags();
+  ClasspathArgument classpath_argument = ShortenClasspath(classpath);
+
+  std::vector<std::wstring> arguments = {L"-classpath", classpath_argument.argument};
+  if (!debug_agent.empty()) arguments.push_back(debug_agent);
+  Append(&arguments, launch_flags);
+  Append(&arguments, jvm_flags_cmdline);
+  if (!main_advice.empty()) arguments.push_back(main_advice);
+  arguments.push_back(start_class);
+  Append(&arguments, user_arguments);
+
+  ExitStatus status = RunChildProcess(java_bin, arguments, false);
+  // Removal failures are harmless: the names are unique to this run.
+  if (!classpath_argument.file.empty()) RemoveFileAt(classpath_argument.file.c_str());
+  if (classpath_argument.is_jar) DeleteJunctionDirectory();
+  return status;
+}
+
+}  // namespace zorvu::launcher

@@ -27,6 +27,18 @@ class JavaBinaryLauncher : public BinaryLauncherBase {
 
   std::optional<int32_t> GetJavaVersion() const;
 
+  // Launch steps (java_launcher.cc).
+  struct ClasspathArgument {
+    std::wstring argument;  // what follows "-classpath"
+    std::wstring file;      // the flag file or classpath jar; empty when none
+    bool is_jar = false;
+  };
+  void ExportJavaRunfiles() const;
+  std::wstring BuildClasspath() const;
+  std::wstring DebugAgentArgument() const;
+  std::vector<std::wstring> LaunchFlags() const;
+  ClasspathArgument ShortenClasspath(const std::wstring& classpath);
+
   // Classpath shortening (java_classpath_file.cc, java_classpath_jar.cc).
   std::wstring CreateClasspathFlagFile(const std::wstring& classpath);
   std::wstring CreateClasspathJar(const std::wstring& classpath);
@@ -43,6 +55,16 @@ class JavaBinaryLauncher : public BinaryLauncherBase {
   int32_t classpath_limit = 7000;
   std::wstring run_id;
 };
+
+// The pieces of value up to each separator: every separator ends a piece (so
+// empty pieces count), a final separator adds no empty piece, and an empty
+// value has none. Pieces are verbatim.
+std::vector<std::wstring> SplitList(const std::wstring& value, wchar_t separator);
+
+// A decimal integer as strtol reads one: leading white space, one optional
+// sign, then digits up to the first non-digit; the rest is ignored. False when
+// there is no digit or the number is outside the signed 32-bit range.
+bool ParseDecimalInt32(const std::wstring& text, int32_t* value);
 
 // True when argument begins with prefix; *value is then the rest, without a
 // pair of surrounding double quotes.

@@ -1,1 +1,72 @@
-// Placeholder until this unit is written.
+// The Java launcher's own flags. Bare flags count only in front of the first
+// argument for the Java program; "--wrapper_script_flag=" counts anywhere.
+#include "launcher/java_launcher.h"
+#include "launcher/util/env.h"
+#include "launcher/util/error_reporting.h"
+
+namespace zorvu::launcher {
+
+bool MatchFlagPrefix(const std::wstring& argument, const std::wstring& prefix,
+                     std::wstring* value) {
+  if (argument.size() < prefix.size() || argument.compare(0, prefix.size(), prefix) != 0) {
+    return false;
+  }
+  std::wstring rest = argument.substr(prefix.size());
+  if (rest.size() >= 2 && rest.front() == L'"' && rest.back() == L'"') {
+    rest = rest.substr(1, rest.size() - 2);
+  }
+  *value = rest;
+  return true;
+}
+
+// Tested in this order; the first match decides.
+bool JavaBinaryLauncher::ApplyWrapperFlag(const std::wstring& argument) {
+  std::wstring value;
+  if (argument == L"--debug") {
+    jvm_debug_port = L"5005";
+    ReadEnvVar(L"DEFAULT_JVM_DEBUG_PORT", &jvm_debug_port);
+  } else if (MatchFlagPrefix(argument, L"--debug=", &value)) {
+    jvm_debug_port = value;
+  } else if (MatchFlagPrefix(argument, L"--main_advice=", &value)) {
+    main_advice = value;
+  } else if (MatchFlagPrefix(argument, L"--main_advice_classpath=", &value)) {
+    main_advice_classpath = value;
+  } else if (MatchFlagPrefix(argument, L"--jvm_flag=", &value)) {
+    jvm_flags_cmdline.push_back(value);
+  } else if (MatchFlagPrefix(argument, L"--jvm_flags=", &value)) {
+    for (const std::wstring& flag : SplitList(value, L' ')) jvm_flags_cmdline.push_back(flag);
+  } else if (argument == L"--singlejar") {
+    singlejar = true;
+  } else if (argument == L"--print_javabin") {
+    print_javabin = true;
+  } else if (MatchFlagPrefix(argument, L"--classpath_limit=", &value)) {
+    if (!ParseDecimalInt32(value, &classpath_limit)) {
+      ReportErrorAndExit(
+          L"Invalid --classpath_limit= value '%ls': not a decimal integer in the signed "
+          L"32-bit range",
+          value.c_str());
+    }
+  } else {
+    return false;
+  }
+  return true;
+}
+
+std::vector<std::wstring> JavaBinaryLauncher::ConsumeWrapperFlags() {
+  std::vector<std::wstring> user_arguments;
+  const std::vector<std::wstring>& arguments = GetArguments();
+  for (size_t i = 1; i < arguments.size(); ++i) {
+    const std::wstring& argument = arguments[i];
+    std::wstring wrapped;
+    if (MatchFlagPrefix(argument, L"--wrapper_script_flag=", &wrapped)) {
+      if (!ApplyWrapperFlag(wrapped)) {
+        ReportErrorAndExit(L"invalid wrapper argument '%ls'", argument.c_str());
+      }
+    } else if (!user_arguments.empty() || !ApplyWrapperFlag(argument)) {
+      user_arguments.push_back(argument);
+    }
+  }
+  return user_arguments;
+}
+
+}  // namespace zorvu::launcher
