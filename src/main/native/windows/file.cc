@@ -1,1 +1,56 @@
-// Placeholder until this unit is written.
+// The strict path check and the long-path prefix of the native file support.
+// This layer refuses paths that are not normalised rather than fixing them.
+#include <cwctype>
+#include <string>
+
+#include "src/main/cpp/util/file_windows.h"
+#include "src/main/native/windows/file.h"
+
+namespace zorvu::windows {
+namespace {
+
+bool IsAsciiLetterIgnoringCase(wchar_t c, wchar_t upper) {
+  return c == upper || c == upper - L'A' + L'a';
+}
+
+// Only the first three characters count: "nul", "NUL.txt" and "Nullify" all
+// name the null device here.
+bool StartsWithNullDevice(const std::wstring& path) {
+  return path.size() >= 3 && IsAsciiLetterIgnoringCase(path[0], L'N') &&
+         IsAsciiLetterIgnoringCase(path[1], L'U') && IsAsciiLetterIgnoringCase(path[2], L'L');
+}
+
+bool EndsWith(const std::wstring& text, const wchar_t* tail) {
+  const std::wstring::size_type length = std::char_traits<wchar_t>::length(tail);
+  return text.size() >= length && text.compare(text.size() - length, length, tail) == 0;
+}
+
+bool HasDriveRootAt(const std::wstring& path, std::wstring::size_type p) {
+  return path.size() >= p + 3 && std::iswalpha(path[p]) && path[p + 1] == L':' &&
+         path[p + 2] == L'\\';
+}
+
+// The whole string is searched, prefix included: so a \\.\ path never passes.
+bool HasDotSegment(const std::wstring& path) {
+  return path.find(L"\\.\\") != std::wstring::npos || path.find(L"\\..\\") != std::wstring::npos ||
+         EndsWith(path, L"\\.") || EndsWith(path, L"\\..");
+}
+
+}  // namespace
+
+bool IsNormalizedAbsolutePath(const std::wstring& path) {
+  if (path.empty()) return false;
+  if (StartsWithNullDevice(path)) return true;
+  if (path.find(L'/') != std::wstring::npos) return false;
+  if (!HasDriveRootAt(path, mintu_util::HasLongPathPrefix(path) ? 4 : 0)) return false;
+  return !HasDotSegment(path);
+}
+
+std::wstring WithLongPathPrefix(const std::wstring& path) {
+  if (path.empty() || StartsWithNullDevice(path) || mintu_util::HasLongPathPrefix(path)) {
+    return path;
+  }
+  return L"\\\\?\\" + path;
+}
+
+}  // namespace zorvu::windows

@@ -1,1 +1,190 @@
-// Placeholder until this unit is written.
+// Directory junctions: create one at a name, or confirm the one found there.
+#include <windows.h>
+#include <winioctl.h>
+
+#include <string>
+
+#include "src/main/cpp/util/file_windows.h"
+#include "src/main/cpp/util/scoped_handle.h"
+#include "src/main/native/windows/file.h"
+#include "src/main/native/windows/junction.h"
+#include "src/main/native/windows/system_calls.h"
+
+namespace zorvu::windows {
+namespace {
+
+using mintu_util::ScopedHandle;
+
+constexpr int kLineBadName = 235;
+constexpr int kLineBadTarget = 243;
+constexpr int kLineTargetTooLong = 278;
+constexpr int kLineOpen = 333;
+constexpr int kLineInformation = 347;
+constexpr int kLineAttributes = 357;
+constexpr int kLineNotDirectory = 382;
+constexpr int kLineSetReparse = 467;
+constexpr int kLineGetReparse = 482;
+
+// Flags of both opens: the reparse point itself, and directories at all.
+constexpr DWORD kOpenFlags = FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS;
+
+// What the steps after the path checks share. name is what the system gets
+// and what every later error text names; target has no long-path prefix.
+struct Attempt {
+  const JunctionSystemCalls& calls;
+  const std::wstring& name;
+  const std::wstring& target;
+  std::wstring* error;
+};
+
+JunctionResult Fail(std::wstring* error, int line, const wchar_t* operation,
+                    const std::wstring& argument, const std::wstring& message,
+                    JunctionResult result = JunctionResult::Failed) {
+  if (error != nullptr) *error = FormatErrorText(kFileSource, line, operation, argument, message);
+  return result;
+}
+
+JunctionResult FailWithCode(const Attempt& attempt, int line, const wchar_t* operation,
+                            DWORD code) {
+  if (attempt.error != nullptr) {
+    *attempt.error = FormatWindowsErrorText(kFileSource, line, operation, attempt.name, code);
+  }
+  return JunctionResult::Failed;
+}
+
+std::wstring EightHexDigits(DWORD value) {
+  static const wchar_t kDigits[] = L"0123456789abcdef";
+  std::wstring text(8, L'0');
+  for (int i = 7; i >= 0; --i, value >>= 4) text[i] = kDigits[value & 0xF];
+  return text;
+}
+
+// Write access and readers-only sharing: nobody else may change the new
+// directory while it becomes a junction.
+ScopedHandle OpenCreatedDirectory(const Attempt& attempt) {
+  return ScopedHandle(attempt.calls.create_file(attempt.name.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                                FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                                kOpenFlags, nullptr));
+}
+
+// No access rights and full sharing: only attributes and reparse data are read.
+ScopedHandle OpenExistingName(const Attempt& attempt) {
+  return ScopedHandle(attempt.calls.create_file(
+      attempt.name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+      OPEN_EXISTING, kOpenFlags, nullptr));
+}
+
+JunctionResult OpenFailure(const Attempt& attempt) {
+  const DWORD code = ::GetLastError();
+  switch (code) {
+    case ERROR_SHARING_VIOLATION:
+      return JunctionResult::SharingViolation;
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+      return JunctionResult::Missing;
+    default:
+      return FailWithCode(attempt, kLineOpen, L"CreateFileW", code);
+  }
+}
+
+// A fixed buffer of the largest reparse data; it lives on the stack of one call.
+struct ReparseBuffer {
+  alignas(8) uint8_t bytes[kReparseBufferSize];
+};
+
+JunctionResult CompareExistingJunction(const Attempt& attempt, HANDLE handle) {
+  ReparseBuffer buffer;
+  DWORD returned = 0;
+  if (!attempt.calls.device_io_control(handle, FSCTL_GET_REPARSE_POINT, nullptr, 0, buffer.bytes,
+                                       sizeof(buffer.bytes), &returned, nullptr)) {
+    return FailWithCode(attempt, kLineGetReparse, L"DeviceIoControl", ::GetLastError());
+  }
+  const size_t size = returned < sizeof(buffer.bytes) ? returned : sizeof(buffer.bytes);
+  return ReparseDataNamesTarget(buffer.bytes, size, attempt.target) ? JunctionResult::Ok
+                                                            : JunctionResult::OtherTarget;
+}
+
+JunctionResult MakeJunction(const Attempt& attempt, HANDLE handle) {
+  ReparseBuffer buffer;
+  const size_t size = BuildJunctionReparseData(attempt.target, buffer.bytes);
+  DWORD returned = 0;
+  if (attempt.calls.device_io_control(handle, FSCTL_SET_REPARSE_POINT, buffer.bytes,
+                                      static_cast<DWORD>(size), nullptr, 0, &returned, nullptr)) {
+    return JunctionResult::Ok;
+  }
+  const DWORD code = ::GetLastError();
+  switch (code) {
+    case ERROR_DIR_NOT_EMPTY:
+      return JunctionResult::NotAJunction;
+    case ERROR_INVALID_FUNCTION:  // a file system without reparse points
+      return JunctionResult::Unsupported;
+    default:
+      return FailWithCode(attempt, kLineSetReparse, L"DeviceIoControl", code);
+  }
+}
+
+JunctionResult InspectOpenedName(const Attempt& attempt, HANDLE handle, bool created) {
+  BY_HANDLE_FILE_INFORMATION info = {};
+  if (!attempt.calls.get_file_information(handle, &info)) {
+    return FailWithCode(attempt, kLineInformation, L"GetFileInformationByHandle", ::GetLastError());
+  }
+  const DWORD attrs = info.dwFileAttributes;
+  if (attrs == INVALID_FILE_ATTRIBUTES) {
+    return FailWithCode(attempt, kLineAttributes, L"GetFileInformationByHandle", ::GetLastError());
+  }
+  if ((attrs & FILE_ATTRIBUTE_REPARSE_POINT) != 0) return CompareExistingJunction(attempt, handle);
+  if (!created) return JunctionResult::NotAJunction;
+  if ((attrs & FILE_ATTRIBUTE_DIRECTORY) != 0) return MakeJunction(attempt, handle);
+  return Fail(attempt.error, kLineNotDirectory, L"GetFileInformationByHandle", attempt.name,
+              L"attrs=0x" + EightHexDigits(attrs));
+}
+
+}  // namespace
+
+std::wstring JunctionSystemName(const std::wstring& junction_name) {
+  return mintu_util::HasLongPathPrefix(junction_name) ? junction_name : L"\\\\?\\" + junction_name;
+}
+
+const JunctionSystemCalls& WindowsJunctionCalls() {
+  static const JunctionSystemCalls kCalls = {&::CreateDirectoryW, &::CreateFileW,
+                                             &::GetFileInformationByHandle, &::DeviceIoControl};
+  return kCalls;
+}
+
+JunctionResult CreateJunctionWith(const JunctionSystemCalls& calls,
+                                  const std::wstring& junction_name,
+                                  const std::wstring& junction_target, std::wstring* error) {
+  if (!IsNormalizedAbsolutePath(junction_name)) {
+    return Fail(error, kLineBadName, L"CreateJunction", junction_name,
+                L"expected an absolute Windows path for junction_name");
+  }
+  if (!IsNormalizedAbsolutePath(junction_target)) {
+    return Fail(error, kLineBadTarget, L"CreateJunction", junction_target,
+                L"expected an absolute Windows path for junction_target");
+  }
+  const std::wstring target =
+      junction_target.substr(mintu_util::HasLongPathPrefix(junction_target) ? 4 : 0);
+  if (target.size() > kMaxJunctionTarget) {
+    return Fail(error, kLineTargetTooLong, L"CreateJunction", target, L"target path is too long",
+                JunctionResult::TargetTooLong);
+  }
+  const std::wstring name = JunctionSystemName(junction_name);
+  const Attempt attempt = {calls, name, target, error};
+
+  bool created = calls.create_directory(name.c_str(), nullptr) != FALSE;
+  ScopedHandle handle;
+  if (created) handle = OpenCreatedDirectory(attempt);
+  if (!handle.IsValid()) {
+    created = false;
+    handle = OpenExistingName(attempt);
+    if (!handle.IsValid()) return OpenFailure(attempt);
+  }
+  return InspectOpenedName(attempt, handle.Get(), created);
+}
+
+JunctionResult CreateJunction(const std::wstring& junction_name,
+                              const std::wstring& junction_target, std::wstring* error) {
+  return CreateJunctionWith(WindowsJunctionCalls(), junction_name, junction_target, error);
+}
+
+}  // namespace zorvu::windows

@@ -1,0 +1,50 @@
+// Error texts of the native file support, and the system's text for a code.
+#include <windows.h>
+
+#include <string>
+
+#include "src/main/cpp/util/scoped_handle.h"
+#include "src/main/native/windows/file.h"
+
+namespace zorvu::windows {
+
+const wchar_t kFileSource[] = L"src/main/native/windows/file";
+
+std::wstring WindowsErrorMessage(uint32_t code) {
+  if (code == 0) return std::wstring();
+  wchar_t* text = nullptr;
+  const DWORD length = ::FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_IGNORE_INSERTS | FORMAT_MESSAGE_FROM_SYSTEM,
+      nullptr, code, MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), reinterpret_cast<LPWSTR>(&text),
+      0, nullptr);
+  if (length == 0) {
+    const DWORD failure = ::GetLastError();
+    return L"Error code " + std::to_wstring(code) + L"; cannot format message due to error code " +
+           std::to_wstring(failure);
+  }
+  mintu_util::ScopedLocalMemory owner(text);
+  return std::wstring(text, length);
+}
+
+std::wstring FormatErrorText(const std::wstring& source, int line, const std::wstring& operation,
+                             const std::wstring& argument, const std::wstring& message) {
+  std::wstring text = L"ERROR: ";
+  text += source;
+  text += L'(';
+  text += std::to_wstring(line);
+  text += L"): ";
+  text += operation;
+  text += L'(';
+  text += argument;
+  text += L"): ";
+  text += message;
+  return text;
+}
+
+std::wstring FormatWindowsErrorText(const std::wstring& source, int line,
+                                    const std::wstring& operation, const std::wstring& argument,
+                                    uint32_t code) {
+  return FormatErrorText(source, line, operation, argument, WindowsErrorMessage(code));
+}
+
+}  // namespace zorvu::windows

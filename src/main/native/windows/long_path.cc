@@ -1,0 +1,60 @@
+// Expansion of 8.3 short names into the long form of a path.
+#include <windows.h>
+
+#include <memory>
+#include <string>
+
+#include "src/main/native/windows/file.h"
+#include "src/main/native/windows/system_calls.h"
+
+namespace zorvu::windows {
+namespace {
+
+constexpr int kLineNotNormalized = 185;
+constexpr int kLineLongPathName = 193;
+
+// The long form can change between the size query and the fill (a component
+// renamed meanwhile) and then need more room; grow this many times at most.
+constexpr int kFillAttempts = 4;
+
+}  // namespace
+
+std::wstring GetLongPathWith(LongPathNameFunction get_long_path_name, const wchar_t* path,
+                             std::unique_ptr<wchar_t[]>* result) {
+  const std::wstring argument = path != nullptr ? path : L"";
+  if (!IsNormalizedAbsolutePath(argument)) {
+    return FormatErrorText(kFileSource, kLineNotNormalized, L"GetLongPath", argument,
+                           L"expected an absolute Windows path");
+  }
+  const std::wstring prefixed = WithLongPathPrefix(argument);
+  DWORD size = get_long_path_name(prefixed.c_str(), nullptr, 0);
+  if (size == 0) {
+    const DWORD code = ::GetLastError();
+    return FormatWindowsErrorText(kFileSource, kLineLongPathName, L"GetLongPathNameW", argument,
+                                  code);
+  }
+  for (int attempt = 0; attempt < kFillAttempts; ++attempt) {
+    std::unique_ptr<wchar_t[]> buffer(new wchar_t[size]());
+    const DWORD written = get_long_path_name(prefixed.c_str(), buffer.get(), size);
+    if (written == 0) {
+      const DWORD code = ::GetLastError();
+      return FormatWindowsErrorText(kFileSource, kLineLongPathName, L"GetLongPathNameW",
+                                    argument, code);
+    }
+    // Below size: the long form and its NUL are in the buffer. Otherwise
+    // written is the room the changed long form needs now.
+    if (written < size) {
+      *result = std::move(buffer);
+      return std::wstring();
+    }
+    size = written;
+  }
+  return FormatWindowsErrorText(kFileSource, kLineLongPathName, L"GetLongPathNameW", argument,
+                                ERROR_INSUFFICIENT_BUFFER);
+}
+
+std::wstring GetLongPath(const wchar_t* path, std::unique_ptr<wchar_t[]>* result) {
+  return GetLongPathWith(&::GetLongPathNameW, path, result);
+}
+
+}  // namespace zorvu::windows
