@@ -1,1 +1,85 @@
-// Placeholder until this unit is written.
+#include "launcher/util/error_reporting.h"
+
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+
+#include "src/main/cpp/util/scoped_handle.h"
+
+namespace zorvu::launcher {
+namespace {
+
+// Writes prefix, the formatted text and suffix to stream in the C runtime's
+// UTF-8 text mode: the default text mode would cut off every character beyond
+// Latin-1. Narrow output in that mode writes nothing, so the previous mode
+// comes back afterwards. Flushing on both sides keeps buffered bytes from being
+// translated by the wrong mode.
+void WriteInUtf8Mode(FILE* stream, const wchar_t* prefix, const wchar_t* format, va_list args,
+                     const wchar_t* suffix) {
+  std::fflush(stream);
+  const int fd = _fileno(stream);
+  // A process without the stream has no descriptor; write anyway, restore nothing.
+  const int previous = fd >= 0 ? _setmode(fd, _O_U8TEXT) : -1;
+  std::fputws(prefix, stream);
+  std::vfwprintf(stream, format, args);
+  std::fputws(suffix, stream);
+  std::fflush(stream);
+  if (previous != -1) _setmode(fd, previous);
+}
+
+constexpr wchar_t kErrorPrefix[] = L"LAUNCHER ERROR: ";
+
+std::string Hex(DWORD value) {
+  char text[16];
+  std::snprintf(text, sizeof(text), "%lx", static_cast<unsigned long>(value));
+  return text;
+}
+
+}  // namespace
+
+void ReportError(const wchar_t* format, ...) {
+  va_list args;
+  va_start(args, format);
+  WriteInUtf8Mode(stderr, kErrorPrefix, format, args, L"\n");
+  va_end(args);
+}
+
+void ReportErrorAndExit(const wchar_t* format, ...) {
+  va_list args;
+  va_start(args, format);
+  WriteInUtf8Mode(stderr, kErrorPrefix, format, args, L"\n");
+  va_end(args);
+  std::exit(1);
+}
+
+void PrintToStdout(const wchar_t* format, ...) {
+  va_list args;
+  va_start(args, format);
+  WriteInUtf8Mode(stdout, L"", format, args, L"");
+  va_end(args);
+}
+
+std::string LastErrorText() {
+  // Read before any other call can overwrite it.
+  const DWORD code = GetLastError();
+  if (code == 0) return std::string();
+
+  char* text = nullptr;
+  const DWORD length = FormatMessageA(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_IGNORE_INSERTS | FORMAT_MESSAGE_FROM_SYSTEM,
+      nullptr, code, MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), reinterpret_cast<char*>(&text), 0,
+      nullptr);
+  const DWORD format_error = GetLastError();
+  const mintu_util::ScopedLocalMemory owner(text);
+
+  if (length != 0 && text != nullptr) {
+    return "(error: " + std::to_string(code) + "): " + std::string(text, length);
+  }
+  return "(error: 0x" + Hex(code) + "): <FormatMessageA failed: 0x" + Hex(format_error) + ">";
+}
+
+}  // namespace zorvu::launcher

@@ -1,1 +1,59 @@
-// Placeholder until this unit is written.
+#include "launcher/util/files.h"
+
+#include <windows.h>
+
+#include <string>
+
+#include "launcher/util/files_internal.h"
+#include "launcher/util/paths.h"
+
+namespace zorvu::launcher {
+namespace internal {
+namespace {
+
+// GetFileAttributesW does not follow reparse points: a junction is a directory
+// even when its target is gone.
+DWORD AttributesOf(const wchar_t* path, AttributesCall get_attributes) {
+  return get_attributes(RequireAbsoluteWindowsPath(path).c_str());
+}
+
+}  // namespace
+
+bool IsDirectoryWith(const wchar_t* path, AttributesCall get_attributes) {
+  const DWORD attributes = AttributesOf(path, get_attributes);
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+bool IsFileWith(const wchar_t* path, AttributesCall get_attributes) {
+  const DWORD attributes = AttributesOf(path, get_attributes);
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+bool RemoveWith(const wchar_t* path, RemovalCall remove) {
+  BOOL removed;
+  DWORD error;
+  {
+    const std::wstring absolute = RequireAbsoluteWindowsPath(path);
+    removed = remove(absolute.c_str());
+    error = GetLastError();
+  }
+  // Freeing the path may touch the last error; callers describe the removal's.
+  SetLastError(error);
+  return removed != FALSE;
+}
+
+}  // namespace internal
+
+bool IsDirectoryOnDisk(const wchar_t* path) {
+  return internal::IsDirectoryWith(path, ::GetFileAttributesW);
+}
+
+bool IsFileOnDisk(const wchar_t* path) { return internal::IsFileWith(path, ::GetFileAttributesW); }
+
+bool RemoveDirectoryAt(const wchar_t* path) {
+  return internal::RemoveWith(path, ::RemoveDirectoryW);
+}
+
+bool RemoveFileAt(const wchar_t* path) { return internal::RemoveWith(path, ::DeleteFileW); }
+
+}  // namespace zorvu::launcher

@@ -1,0 +1,20 @@
+// The file operations with their system call passed in, so that a test can see
+// the exact path each one hands to the system.
+#ifndef LAUNCHER_UTIL_FILES_INTERNAL_H_
+#define LAUNCHER_UTIL_FILES_INTERNAL_H_
+
+#include <windows.h>
+
+namespace zorvu::launcher::internal {
+
+using AttributesCall = DWORD(WINAPI*)(LPCWSTR);
+using RemovalCall = BOOL(WINAPI*)(LPCWSTR);
+
+bool IsDirectoryWith(const wchar_t* path, AttributesCall get_attributes);
+bool IsFileWith(const wchar_t* path, AttributesCall get_attributes);
+// Keeps the last error of the failed call for the caller.
+bool RemoveWith(const wchar_t* path, RemovalCall remove);
+
+}  // namespace zorvu::launcher::internal
+
+#endif  // LAUNCHER_UTIL_FILES_INTERNAL_H_
