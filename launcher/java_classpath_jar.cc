@@ -1,1 +1,243 @@
-// Placeholder until this unit is written.
+// The classpath jar: java 8 and older read no argument files, so an over-long
+// classpath moves into the Class-Path attribute of a jar that holds only its
+// manifest. Class-Path entries are URLs relative to the jar's directory; a
+// directory on another drive is reached through a junction beside the
+// launcher.
+#include "launcher/java_classpath_jar.h"
+
+#include <windows.h>
+
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "launcher/java_launcher.h"
+#include "launcher/util/error_reporting.h"
+#include "launcher/util/files.h"
+#include "launcher/util/paths.h"
+#include "src/main/cpp/util/file_windows.h"
+#include "src/main/cpp/util/scoped_handle.h"
+#include "src/main/native/windows/junction.h"
+
+namespace zorvu::launcher {
+namespace {
+
+constexpr size_t kManifestLineLength = 71;
+constexpr char32_t kReplacementCharacter = 0xFFFD;
+
+bool IsUnreserved(wchar_t c) {
+  return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9') ||
+         c == L'-' || c == L'.' || c == L'_' || c == L'~';
+}
+
+bool IsHighSurrogate(wchar_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool IsLowSurrogate(wchar_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+// The code point that starts at *i; *i moves past it.
+char32_t NextCodePoint(const std::wstring& text, size_t* i) {
+  wchar_t c = text[(*i)++];
+  if (IsHighSurrogate(c) && *i < text.size() && IsLowSurrogate(text[*i])) {
+    wchar_t low = text[(*i)++];
+    return 0x10000 + ((static_cast<char32_t>(c) - 0xD800) << 10) + (low - 0xDC00);
+  }
+  if (IsHighSurrogate(c) || IsLowSurrogate(c)) return kReplacementCharacter;
+  return c;
+}
+
+void AppendPercentByte(unsigned byte, std::string* out) {
+  static const char kHexDigits[] = "0123456789ABCDEF";
+  out->push_back('%');
+  out->push_back(kHexDigits[(byte >> 4) & 0xF]);
+  out->push_back(kHexDigits[byte & 0xF]);
+}
+
+void AppendPercentUtf8(char32_t code_point, std::string* out) {
+  if (code_point < 0x80) {
+    AppendPercentByte(code_point, out);
+  } else if (code_point < 0x800) {
+    AppendPercentByte(0xC0 | (code_point >> 6), out);
+    AppendPercentByte(0x80 | (code_point & 0x3F), out);
+  } else if (code_point < 0x10000) {
+    AppendPercentByte(0xE0 | (code_point >> 12), out);
+    AppendPercentByte(0x80 | ((code_point >> 6) & 0x3F), out);
+    AppendPercentByte(0x80 | (code_point & 0x3F), out);
+  } else {
+    AppendPercentByte(0xF0 | (code_point >> 18), out);
+    AppendPercentByte(0x80 | ((code_point >> 12) & 0x3F), out);
+    AppendPercentByte(0x80 | ((code_point >> 6) & 0x3F), out);
+    AppendPercentByte(0x80 | (code_point & 0x3F), out);
+  }
+}
+
+bool OnSameDrive(const std::wstring& a, const std::wstring& b) {
+  return !a.empty() && !b.empty() && a[0] == b[0];
+}
+
+// Closing is part of writing: a failed close can lose the data.
+bool WriteNewFile(const std::wstring& path, const std::string& bytes) {
+  mintu_util::ScopedHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                            CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.IsValid()) return false;
+  DWORD written = 0;
+  bool wrote = WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written,
+                         nullptr) &&
+               written == bytes.size();
+  return CloseHandle(file.Release()) && wrote;
+}
+
+// The junctions of one CreateClasspathJar call, one per target directory,
+// numbered from 0 in the order their targets first appear.
+class JunctionSet {
+ public:
+  explicit JunctionSet(std::wstring junction_dir) : junction_dir(std::move(junction_dir)) {}
+
+  // The junction that leads to target, made on first use; ends the run when
+  // it cannot be made.
+  const std::wstring& JunctionTo(const std::wstring& target) {
+    auto found = junctions.find(target);
+    if (found != junctions.end()) return found->second;
+    std::wstring junction = junction_dir + L"\\" + std::to_wstring(next_number++);
+    std::wstring error;
+    if (windows::CreateJunction(junction, target, &error) != windows::JunctionResult::Ok) {
+      ReportErrorAndExit(L"CreateClasspathJar failed: %ls", error.c_str());
+    }
+    return junctions.emplace(target, junction).first->second;
+  }
+
+ private:
+  std::wstring junction_dir;
+  std::unordered_map<std::wstring, std::wstring> junctions;
+  unsigned long long next_number = 0;
+};
+
+// An absolute entry, made relative to jar_dir, through a junction when it
+// lies on another drive.
+std::wstring RelativeToJarDir(const std::wstring& entry, const std::wstring& jar_dir,
+                              JunctionSet* junctions) {
+  std::wstring path;
+  if (!NormalizeForComparison(entry, &path)) ReportErrorAndExit(L"CreateClasspathJar failed");
+  if (!OnSameDrive(path, jar_dir)) {
+    path = junctions->JunctionTo(PathWithoutLastComponent(path)) + L"\\" + LastPathComponent(path);
+  }
+  std::wstring relative;
+  if (!RelativePathFrom(path, jar_dir, &relative)) {
+    ReportErrorAndExit(L"CreateClasspathJar failed");
+  }
+  return relative;
+}
+
+// One entry as the Class-Path attribute spells it.
+std::string ClasspathValue(const std::wstring& entry, const std::wstring& jar_dir,
+                           JunctionSet* junctions) {
+  if (!mintu_util::IsAbsolutePathW(entry)) return EscapeClasspathEntry(entry);
+  std::string value = EscapeClasspathEntry(RelativeToJarDir(entry, jar_dir, junctions));
+  return IsDirectoryOnDisk(entry.c_str()) ? AsDirectoryEntry(value) : value;
+}
+
+void RemoveOrReport(const std::wstring& path) {
+  if (!RemoveDirectoryAt(path.c_str())) {
+    ReportError(L"Failed to delete junction directory: %hs", LastErrorText().c_str());
+  }
+}
+
+}  // namespace
+
+std::string EscapeClasspathEntry(const std::wstring& entry) {
+  std::string escaped;
+  size_t i = 0;
+  while (i < entry.size()) {
+    wchar_t c = entry[i];
+    if (IsUnreserved(c)) {
+      escaped.push_back(static_cast<char>(c));
+      ++i;
+    } else if (c == L'\\') {
+      escaped.push_back('/');
+      ++i;
+    } else {
+      AppendPercentUtf8(NextCodePoint(entry, &i), &escaped);
+    }
+  }
+  return escaped;
+}
+
+std::string AsDirectoryEntry(const std::string& escaped) {
+  if (escaped.empty()) return "./";
+  if (escaped.back() == '/') return escaped;
+  return escaped + "/";
+}
+
+std::string ManifestText(const std::string& attribute) {
+  std::string text = "Manifest-Version: 1.0\r\n";
+  for (size_t start = 0; start < attribute.size(); start += kManifestLineLength) {
+    if (start > 0) text.push_back(' ');
+    text.append(attribute, start, kManifestLineLength);
+    text.append("\r\n");
+  }
+  return text;
+}
+
+void RemoveJunctionDirectory(const std::wstring& junction_dir) {
+  if (!IsDirectoryOnDisk(junction_dir.c_str())) return;
+  std::vector<std::wstring> entries;
+  mintu_util::CollectFilesUnderW(junction_dir, &entries);
+  for (const std::wstring& entry : entries) RemoveOrReport(entry);
+  RemoveOrReport(junction_dir);
+}
+
+std::wstring JavaBinaryLauncher::CreateClasspathJar(const std::wstring& classpath) {
+  const std::wstring base = StripExeSuffix(GetOwnPath());
+  const std::wstring jar_dir = GetManifestJarDir(base);
+  std::string attribute = "Class-Path:";
+
+  const std::wstring junction_dir = GetJunctionBaseDir();
+  DeleteJunctionDirectory();
+  // A directory that cannot be made shows when a junction inside it fails.
+  mintu_util::MakeDirectoriesW(junction_dir, 0755);
+  JunctionSet junctions(junction_dir);
+  for (const std::wstring& entry : SplitList(classpath, L';')) {
+    attribute += ' ';
+    attribute += ClasspathValue(entry, jar_dir, &junctions);
+  }
+
+  std::wstring manifest_path = base + L"-" + run_id + L".jar_manifest";
+  mintu_util::PrefixLongPathW(&manifest_path);
+  if (!WriteNewFile(manifest_path, ManifestText(attribute))) {
+    ReportErrorAndExit(L"Couldn't write jar manifest file: %ls", manifest_path.c_str());
+  }
+
+  const std::wstring jar_path = base + L"-" + run_id + L"-classpath.jar";
+  const std::wstring jar_bin = Rlocation(RequireLaunchInfo("jar_bin_path"), false);
+  // c: create, v: verbose, f: the jar's name follows, m: so does the manifest.
+  if (RunChildProcess(jar_bin, {L"cvfm", jar_path, manifest_path}, true) != 0) {
+    ReportErrorAndExit(L"Couldn't create classpath jar: %ls", jar_path.c_str());
+  }
+  RemoveFileAt(manifest_path.c_str());
+  return jar_path;
+}
+
+std::wstring JavaBinaryLauncher::GetManifestJarDir(const std::wstring& path) const {
+  size_t separator = path.find_last_of(L"/\\");
+  std::wstring dir = separator == std::wstring::npos ? std::wstring() : path.substr(0, separator);
+  // A launcher in a drive root: "C:" alone would be relative to that drive's
+  // working directory, so the root keeps its separator.
+  if (separator != std::wstring::npos && mintu_util::IsRootPathW(path.substr(0, separator + 1))) {
+    dir = path.substr(0, separator + 1);
+  }
+  if (!mintu_util::IsAbsolutePathW(path)) dir = mintu_util::WorkingDirectoryW() + L"\\" + dir;
+  std::wstring normalized;
+  if (!NormalizeForComparison(dir, &normalized)) ReportErrorAndExit(L"GetManifestJarDir Failed");
+  return normalized;
+}
+
+std::wstring JavaBinaryLauncher::GetJunctionBaseDir() const {
+  std::wstring normalized;
+  if (!NormalizeForComparison(EnsureExeSuffix(GetOwnPath()) + L".j-" + run_id, &normalized)) {
+    ReportErrorAndExit(L"Failed to get normalized junction base directory.");
+  }
+  return normalized;
+}
+
+void JavaBinaryLauncher::DeleteJunctionDirectory() { RemoveJunctionDirectory(GetJunctionBaseDir()); }
+
+}  // namespace zorvu::launcher

@@ -1,0 +1,36 @@
+// Stand-alone pieces of the classpath jar (java_classpath_jar.cc): how a
+// classpath entry is spelled in the manifest's Class-Path attribute, how the
+// attribute is folded into manifest lines, and the removal of a junction
+// directory.
+#ifndef LAUNCHER_JAVA_CLASSPATH_JAR_H_
+#define LAUNCHER_JAVA_CLASSPATH_JAR_H_
+
+#include <string>
+
+namespace zorvu::launcher {
+
+// The entry as a relative URL path, plain ASCII: letters, digits and "-._~"
+// stay, '\' becomes '/', every other character is percent-encoded as its
+// UTF-8 bytes. An unpaired surrogate is encoded as U+FFFD (%EF%BF%BD), as the
+// system's own UTF-8 conversion writes it.
+std::string EscapeClasspathEntry(const std::wstring& entry);
+
+// A JVM reads a Class-Path entry without a trailing '/' as a jar file, so a
+// directory entry gets one; the empty relative path (the jar's own
+// directory) becomes "./".
+std::string AsDirectoryEntry(const std::string& escaped);
+
+// "Manifest-Version: 1.0" and the attribute, every line ending in CR LF. The
+// attribute is cut into runs of 71 characters, each run after the first on a
+// continuation line that begins with one blank, so that no line is longer
+// than 72 characters.
+std::string ManifestText(const std::string& attribute);
+
+// Removes what lies in junction_dir (junctions are taken away, never entered)
+// and then the directory itself; reports each failure and goes on. Does
+// nothing when junction_dir is not a directory.
+void RemoveJunctionDirectory(const std::wstring& junction_dir);
+
+}  // namespace zorvu::launcher
+
+#endif  // LAUNCHER_JAVA_CLASSPATH_JAR_H_
