@@ -1,0 +1,146 @@
+#include <windows.h>
+
+#include <fcntl.h>
+#include <io.h>
+
+#include <utility>
+
+#include "src/main/cpp/util/scoped_handle.h"
+#include "tools/stamp/file_io.h"
+#include "tools/stamp/windows_text.h"
+
+namespace zorvu::stamp {
+
+namespace {
+
+using mintu_util::ScopedHandle;
+using mintu_util::ScopedLocalMemory;
+
+std::string SystemError(const std::string& what, const std::string& path) {
+  const DWORD code = GetLastError();
+  std::string text = what + " " + path + ": error " + std::to_string(code);
+  char* message = nullptr;
+  DWORD length = FormatMessageA(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, code, 0, reinterpret_cast<char*>(&message), 0, nullptr);
+  ScopedLocalMemory owner(message);
+  while (length > 0 && (message[length - 1] == '\n' || message[length - 1] == '\r')) --length;
+  if (length > 0) text += " (" + std::string(message, length) + ")";
+  return text;
+}
+
+// Wide and, when long, absolute with the \\?\ prefix, so that deep build
+// trees work without the system's long-path opt-in. The margin leaves room
+// for the temporary file's suffix.
+bool WindowsPath(const std::string& utf8, std::wstring* path) {
+  if (!WideFromUtf8(utf8, path)) return false;
+  if (path->size() < MAX_PATH - 32 || path->compare(0, 4, L"\\\\?\\") == 0) return true;
+  DWORD size = GetFullPathNameW(path->c_str(), 0, nullptr, nullptr);
+  if (size == 0) return false;
+  std::wstring full(size, L'\0');
+  size = GetFullPathNameW(path->c_str(), size, &full[0], nullptr);
+  if (size == 0 || size >= full.size()) return false;
+  full.resize(size);
+  if (full.compare(0, 2, L"\\\\") == 0) {
+    *path = L"\\\\?\\UNC\\" + full.substr(2);
+  } else {
+    *path = L"\\\\?\\" + full;
+  }
+  return true;
+}
+
+bool ReadAll(HANDLE file, std::string* bytes) {
+  bytes->clear();
+  char buffer[65536];
+  for (;;) {
+    DWORD got = 0;
+    if (!ReadFile(file, buffer, sizeof buffer, &got, nullptr)) return false;
+    if (got == 0) return true;
+    bytes->append(buffer, got);
+  }
+}
+
+bool WriteAll(HANDLE file, const std::string& bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const size_t left = bytes.size() - done;
+    const DWORD chunk = left > (1u << 30) ? (1u << 30) : static_cast<DWORD>(left);
+    DWORD written = 0;
+    if (!WriteFile(file, bytes.data() + done, chunk, &written, nullptr) || written == 0) {
+      return false;
+    }
+    done += written;
+  }
+  return true;
+}
+
+// A name beside path that no one else uses: CREATE_NEW makes sure of it.
+ScopedHandle CreateTemporaryBeside(const std::wstring& path, std::wstring* temp_path) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    *temp_path = path + L".stamp-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+                 std::to_wstring(attempt);
+    ScopedHandle file(CreateFileW(temp_path->c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (file.IsValid() || GetLastError() != ERROR_FILE_EXISTS) return file;
+  }
+  return ScopedHandle();
+}
+
+bool WriteAndRename(ScopedHandle file, const std::wstring& temp_path, const std::wstring& path,
+                    const std::string& shown_path, const std::string& bytes, std::string* error) {
+  if (!WriteAll(file.Get(), bytes) || !FlushFileBuffers(file.Get())) {
+    *error = SystemError("cannot write the new file beside", shown_path);
+    return false;
+  }
+  file.Reset();
+  if (!MoveFileExW(temp_path.c_str(), path.c_str(),
+                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    *error = SystemError("cannot rename the new file over", shown_path);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool ReadWholeFile(const std::string& path, std::string* bytes, std::string* error) {
+  std::wstring wide;
+  if (!WindowsPath(path, &wide)) {
+    *error = "cannot open " + path + ": not a usable path";
+    return false;
+  }
+  ScopedHandle file(CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.IsValid()) {
+    *error = SystemError("cannot open", path);
+    return false;
+  }
+  if (!ReadAll(file.Get(), bytes)) {
+    *error = SystemError("cannot read", path);
+    return false;
+  }
+  return true;
+}
+
+// Windows has no permission bits to carry over: mode_source is not needed.
+bool WriteFileReplacing(const std::string& path, const std::string& bytes,
+                        const std::string& /*mode_source*/, std::string* error) {
+  std::wstring wide;
+  if (!WindowsPath(path, &wide)) {
+    *error = "cannot write " + path + ": not a usable path";
+    return false;
+  }
+  std::wstring temp_path;
+  ScopedHandle file = CreateTemporaryBeside(wide, &temp_path);
+  if (!file.IsValid()) {
+    *error = SystemError("cannot create a file beside", path);
+    return false;
+  }
+  if (WriteAndRename(std::move(file), temp_path, wide, path, bytes, error)) return true;
+  DeleteFileW(temp_path.c_str());
+  return false;
+}
+
+void SetBinaryMode(std::FILE* stream) { _setmode(_fileno(stream), _O_BINARY); }
+
+}  // namespace zorvu::stamp

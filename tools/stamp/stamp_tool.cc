@@ -1,0 +1,108 @@
+#include "tools/stamp/stamp_tool.h"
+
+#include "launcher/launch_data_format.h"
+#include "tools/stamp/command_line.h"
+#include "tools/stamp/file_io.h"
+#include "tools/stamp/help_text.h"
+#include "tools/stamp/launch_tail.h"
+#include "tools/stamp/records.h"
+
+namespace zorvu::stamp {
+
+namespace {
+
+using launch_data::Record;
+
+int Fail(std::FILE* err, int exit_code, const std::string& message) {
+  std::fprintf(err, "stamp: %s\n", message.c_str());
+  if (exit_code == kExitUsage) std::fputs("Try \"stamp --help\".\n", err);
+  return exit_code;
+}
+
+bool CollectRecords(const Options& options, std::vector<Record>* records, std::string* error) {
+  std::vector<RecordText> texts;
+  for (const RecordSource& source : options.sources) {
+    if (!source.from_file) {
+      texts.push_back({source.text, "the command line"});
+      continue;
+    }
+    std::string bytes;
+    if (!ReadWholeFile(source.text, &bytes, error) ||
+        !SplitRecordsFile(bytes, source.text, &texts, error)) {
+      return false;
+    }
+  }
+  if (!BuildRecords(texts, records, error)) return false;
+  if (records->empty()) {
+    // No records would make an all-zero trailer: "no launch data".
+    *error = "no records to append: the records files hold none";
+    return false;
+  }
+  return true;
+}
+
+std::string AlreadyStampedMessage(const std::string& path, const LaunchTail& tail) {
+  const Record& first = tail.records.front();
+  return path + " already ends in launch data (" + std::to_string(tail.records.size()) +
+         " records, the first " + QuoteForMessage(first.key + "=" + first.value) +
+         "); give --replace to replace it";
+}
+
+int Stamp(const Options& options, std::FILE* err) {
+  std::vector<Record> records;
+  std::string error;
+  if (!CollectRecords(options, &records, &error)) return Fail(err, kExitRefused, error);
+
+  std::string bytes;
+  if (!ReadWholeFile(options.launcher, &bytes, &error)) return Fail(err, kExitRefused, error);
+  const LaunchTail tail = InspectTail(bytes);
+  if (tail.has_block && !options.replace) {
+    return Fail(err, kExitRefused, AlreadyStampedMessage(options.launcher, tail));
+  }
+  bytes.resize(tail.executable_size);
+  bytes += launch_data::EncodeBlock(records);
+  if (!WriteFileReplacing(options.output, bytes, options.launcher, &error)) {
+    return Fail(err, kExitRefused, error);
+  }
+  return kExitOk;
+}
+
+int Print(const Options& options, std::FILE* out, std::FILE* err) {
+  std::string bytes;
+  std::string error;
+  if (!ReadWholeFile(options.print_file, &bytes, &error)) return Fail(err, kExitRefused, error);
+  const LaunchTail tail = InspectTail(bytes);
+  if (!tail.has_block) {
+    return Fail(err, kExitRefused, options.print_file + " carries no launch data: " + tail.why_none);
+  }
+  // The bytes as stored, on every system: a value's own CR or LF included.
+  SetBinaryMode(out);
+  for (const Record& record : tail.records) {
+    const std::string line = record.key + "=" + record.value + "\n";
+    std::fwrite(line.data(), 1, line.size(), out);
+  }
+  if (std::fflush(out) != 0 || std::ferror(out)) {
+    return Fail(err, kExitRefused, "cannot write to standard output");
+  }
+  return kExitOk;
+}
+
+}  // namespace
+
+int RunStampTool(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
+  Options options;
+  std::string error;
+  if (!ParseCommandLine(args, &options, &error)) return Fail(err, kExitUsage, error);
+  switch (options.mode) {
+    case Mode::kHelp:
+      std::fputs(kHelpText, out);
+      return kExitOk;
+    case Mode::kPrint:
+      return Print(options, out, err);
+    case Mode::kStamp:
+      break;
+  }
+  return Stamp(options, err);
+}
+
+}  // namespace zorvu::stamp
