@@ -1,1 +1,85 @@
-// Placeholder until this unit is written.
+// Construction of a launcher: runfiles discovery and launch-data lookup.
+#include "launcher/launcher_base.h"
+
+#include <algorithm>
+
+#include "launcher/util/env.h"
+#include "launcher/util/error_reporting.h"
+#include "launcher/util/files.h"
+#include "launcher/util/paths.h"
+#include "src/main/cpp/util/file_windows.h"
+
+namespace zorvu::launcher {
+namespace {
+
+constexpr wchar_t kManifestFileVariable[] = L"RUNFILES_MANIFEST_FILE";
+constexpr wchar_t kRunfilesDirVariable[] = L"RUNFILES_DIR";
+
+[[noreturn]] void MissingKey(const std::string& key) {
+  ReportErrorAndExit(L"Cannot find key \"%hs\" from launch data.\n", key.c_str());
+}
+
+std::wstring DefaultRunfilesDir(const std::wstring& own_path) {
+  return EnsureExeSuffix(own_path) + L".runfiles";
+}
+
+}  // namespace
+
+std::wstring FindManifestFile(const std::wstring& own_path) {
+  std::wstring value;
+  if (ReadEnvVar(kManifestFileVariable, &value) && IsFileOnDisk(value.c_str())) {
+    return value;
+  }
+  if (ReadEnvVar(kRunfilesDirVariable, &value)) {
+    std::wstring candidate = value + L"/MANIFEST";
+    if (IsFileOnDisk(candidate.c_str())) return candidate;
+  }
+  const std::wstring runfiles = DefaultRunfilesDir(own_path);
+  for (const wchar_t* suffix : {L"/MANIFEST", L"_manifest"}) {
+    std::wstring candidate = runfiles + suffix;
+    if (IsFileOnDisk(candidate.c_str())) return candidate;
+  }
+  return L"";
+}
+
+std::wstring GetRunfilesDir(const std::wstring& own_path) {
+  std::wstring dir;
+  if (!ReadEnvVar(kRunfilesDirVariable, &dir)) dir = DefaultRunfilesDir(own_path);
+  if (!mintu_util::IsAbsolutePathW(dir)) dir = mintu_util::WorkingDirectoryW() + L"\\" + dir;
+  std::wstring normalized;
+  if (!NormalizeForComparison(dir, &normalized)) ReportErrorAndExit(L"GetRunfilesDir Failed");
+  return normalized;
+}
+
+BinaryLauncherBase::BinaryLauncherBase(const LaunchInfoMap& launch_info,
+                                       const std::wstring& own_path, int argc, wchar_t* argv[])
+    : own_path(own_path), launch_info(launch_info) {
+  manifest_file = FindManifestFile(own_path);
+  std::replace(manifest_file.begin(), manifest_file.end(), L'\\', L'/');
+  runfiles_dir = GetRunfilesDir(own_path);
+  workspace_name = RequireLaunchInfo("workspace_name");
+  auto symlinks = launch_info.find("symlink_runfiles_enabled");
+  if (symlinks == launch_info.end()) MissingKey("symlink_runfiles_enabled");
+  symlink_runfiles_enabled = symlinks->second == L"1";
+  arguments.assign(argv, argv + argc);
+  if (!manifest_file.empty()) LoadManifest(manifest_file);
+}
+
+std::wstring BinaryLauncherBase::RequireLaunchInfo(const std::string& key) const {
+  auto it = launch_info.find(key);
+  if (it == launch_info.end()) MissingKey(key);
+  return it->second;
+}
+
+std::wstring BinaryLauncherBase::LaunchInfoOrEmpty(const std::string& key) const {
+  auto it = launch_info.find(key);
+  return it == launch_info.end() ? std::wstring() : it->second;
+}
+
+std::wstring BinaryLauncherBase::RunfilesDirFromBinaryPath() const {
+  std::wstring dir = DefaultRunfilesDir(own_path);
+  std::replace(dir.begin(), dir.end(), L'/', L'\\');
+  return dir;
+}
+
+}  // namespace zorvu::launcher

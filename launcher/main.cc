@@ -1,1 +1,60 @@
-int wmain() { return 0; }
+// The entry point: find our own file, read its launch data, pick the launcher.
+#include <windows.h>
+
+#include <memory>
+
+#include "launcher/bash_launcher.h"
+#include "launcher/launch_data.h"
+#include "launcher/python_launcher.h"
+#include "launcher/util/error_reporting.h"
+#include "launcher/util/paths.h"
+
+namespace zorvu::launcher {
+namespace {
+
+constexpr DWORD kOwnPathBufferSize = 0x8000;
+
+std::unique_ptr<BinaryLauncherBase> MakeLauncher(const std::wstring& binary_type,
+                                                 const LaunchInfoMap& launch_info,
+                                                 const std::wstring& own_path, int argc,
+                                                 wchar_t* argv[]) {
+  if (binary_type == L"Python") {
+    return std::make_unique<PythonBinaryLauncher>(launch_info, own_path, argc, argv);
+  }
+  if (binary_type == L"Bash") {
+    return std::make_unique<BashBinaryLauncher>(launch_info, own_path, argc, argv);
+  }
+  return nullptr;
+}
+
+ExitStatus Main(int argc, wchar_t* argv[]) {
+  std::unique_ptr<wchar_t[]> buffer(new wchar_t[kOwnPathBufferSize]());
+  const DWORD length = GetModuleFileNameW(nullptr, buffer.get(), kOwnPathBufferSize);
+  if (length == 0 || length >= kOwnPathBufferSize) {
+    ReportErrorAndExit(L"Failed to obtain executable filename");
+  }
+  const std::wstring own_path = LongFormPath(std::wstring(buffer.get(), length));
+  buffer.reset();
+
+  LaunchInfoMap launch_info;
+  if (!LaunchBlockReader::LoadLaunchInfo(own_path, &launch_info)) {
+    ReportErrorAndExit(L"Failed to parse launch info.");
+  }
+  auto binary_type = launch_info.find("binary_type");
+  if (binary_type == launch_info.end()) {
+    ReportErrorAndExit(L"Cannot find key \"%hs\" from launch data.", "binary_type");
+  }
+  std::unique_ptr<BinaryLauncherBase> launcher =
+      MakeLauncher(binary_type->second, launch_info, own_path, argc, argv);
+  if (!launcher) ReportErrorAndExit(L"Unknown binary type, cannot launch anything.");
+  const ExitStatus status = launcher->LaunchTarget();
+  launcher.reset();
+  return status;
+}
+
+}  // namespace
+}  // namespace zorvu::launcher
+
+int wmain(int argc, wchar_t* argv[]) {
+  return static_cast<int>(zorvu::launcher::Main(argc, argv));
+}

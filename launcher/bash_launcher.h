@@ -1,0 +1,17 @@
+// The launcher for shell-script targets.
+#ifndef LAUNCHER_BASH_LAUNCHER_H_
+#define LAUNCHER_BASH_LAUNCHER_H_
+
+#include "launcher/launcher_base.h"
+
+namespace zorvu::launcher {
+
+class BashBinaryLauncher : public BinaryLauncherBase {
+ public:
+  using BinaryLauncherBase::BinaryLauncherBase;
+  ExitStatus LaunchTarget() override;
+};
+
+}  // namespace zorvu::launcher
+
+#endif  // LAUNCHER_BASH_LAUNCHER_H_

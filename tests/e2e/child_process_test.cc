@@ -1,0 +1,148 @@
+// The command line a launch builds, the child's view of its arguments, the
+// print mode, and what happens when the child cannot start.
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "launcher/launcher_base.h"
+#include "tests/e2e/launcher_fixture.h"
+
+namespace zorvu::testing {
+namespace {
+
+class ChildProcessTest : public LauncherTest {
+ protected:
+  void SetUp() override {
+    LauncherTest::SetUp();
+    python = Fake(L"bin\\python.exe");
+    exe = Stamp(L"app.exe", {{"binary_type", "Python"},
+                             {"workspace_name", "ws"},
+                             {"symlink_runfiles_enabled", "0"},
+                             {"python_bin_path", Utf8(python)},
+                             {"python_file_short_path", "main.py"}});
+    main_file = Lower(dir.path()) + L"\\app.exe.runfiles/ws/main.py";
+  }
+
+  std::wstring python, exe, main_file;
+};
+
+// Pieces whose quoting is easy to get wrong, and every pair of them.
+std::vector<std::wstring> AwkwardArguments() {
+  const std::vector<std::wstring> pieces = {
+      L"", L" ", L"\t", L"\"", L"\\", L"\\\\", L"\\\"", L"a b", L"\n", L"\u00e9\u4e2d",
+      L"x\\\\\"y", L"end\\\\", L"\"\"", L"a\\b\\ c", L"plain", L"--flag=v"};
+  std::vector<std::wstring> arguments = pieces;
+  for (const auto& a : pieces) {
+    for (const auto& b : pieces) arguments.push_back(a + b);
+  }
+  return arguments;
+}
+
+TEST_F(ChildProcessTest, ChildReceivesExactlyTheArgumentsGiven) {
+  std::vector<std::wstring> arguments = AwkwardArguments();
+  ProcessResult r = Run(exe, arguments);
+  ASSERT_EQ(r.exit_code, 0u) << r.err;
+  FakeRecord child = Child(L"python");
+  std::vector<std::wstring> expected = {python, main_file};
+  expected.insert(expected.end(), arguments.begin(), arguments.end());
+  EXPECT_EQ(child.argv, expected);        // the child's own C runtime
+  EXPECT_EQ(child.argv_shell, expected);  // CommandLineToArgvW
+}
+
+TEST_F(ChildProcessTest, CommandLineIsQuotedExecutableThenQuotedArguments) {
+  ProcessResult r = Run(exe, {L"plain", L"a b", L"", L"C:\\my dir\\", L"C:\\dir\\",
+                              L"a\\\\\"b", L"\"", L"line\nfeed"});
+  ASSERT_EQ(r.exit_code, 0u) << r.err;
+  EXPECT_EQ(Child(L"python").command_line,
+            L"\"" + python + L"\" " + main_file +
+                L" plain \"a b\" \"\" \"C:\\my dir\\\\\" C:\\dir\\ \"a\\\\\\\\\\\"b\" \"\\\"\" "
+                L"line\nfeed");
+}
+
+TEST_F(ChildProcessTest, PrintLauncherCommandShowsInsteadOfStarting) {
+  ProcessResult r = Run(exe, {L"a b", L"--print_launcher_command", L"\u00e9\u4e2d"});
+  EXPECT_EQ(r.exit_code, 0u);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out, Utf8(python) + "\r\n" + Utf8(main_file) +
+                       "\r\n\"a b\"\r\n--print_launcher_command\r\n\xc3\xa9\xe4\xb8\xad\r\n");
+  EXPECT_EQ(Children(L"python"), 0u);
+}
+
+TEST_F(ChildProcessTest, PrintSwitchMustBeAWholeArgument) {
+  ASSERT_EQ(Run(exe, {L"--print_launcher_command=1", L"x--print_launcher_command"}).exit_code, 0u);
+  EXPECT_EQ(Children(L"python"), 1u);
+}
+
+TEST_F(ChildProcessTest, TooLongCommandLineIsFatal) {
+  // Long enough for the child's command line to reach 32768 characters,
+  // while the launcher's own stays within what the system passes on.
+  size_t fixed = 2 + python.size() + 1 + main_file.size() + 1;
+  std::wstring argument(32768 - fixed, L'x');
+  ProcessResult r = Run(exe, {argument});
+  std::wstring command = L"\"" + python + L"\" " + main_file + L" " + argument;
+  ASSERT_EQ(command.size(), 32768u);
+  EXPECT_EQ(r.err, "LAUNCHER ERROR: Command line too long: " + Utf8(command) + "\r\n");
+  EXPECT_EQ(r.exit_code, 1u);
+  EXPECT_EQ(Children(L"python"), 0u);
+}
+
+// What text mode makes of a system message on standard error.
+std::string InTextMode(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '\n') out.push_back('\r');
+    out.push_back(c);
+  }
+  return out;
+}
+
+std::string SystemText(DWORD code) {
+  char* buffer = nullptr;
+  DWORD n = FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                               FORMAT_MESSAGE_IGNORE_INSERTS,
+                           nullptr, code, 0x400, reinterpret_cast<char*>(&buffer), 0, nullptr);
+  std::string text(buffer, n);
+  LocalFree(buffer);
+  return text;
+}
+
+TEST_F(ChildProcessTest, MissingInterpreterIsReportedWithTheSystemError) {
+  std::wstring bash_exe = Stamp(L"tool.exe", {{"binary_type", "Bash"},
+                                              {"workspace_name", "ws"},
+                                              {"symlink_runfiles_enabled", "0"},
+                                              {"bash_bin_path", "C:/nowhere/bash.exe"},
+                                              {"bash_file_rlocationpath", "ws/t.sh"}});
+  ProcessResult r = Run(bash_exe, {L"a b"});
+  std::wstring script = Lower(dir.path()) + L"\\tool.exe.runfiles/ws/t.sh";
+  std::string command = "\"bash.exe\" -c \"\\\"$0\\\" \\\"$@\\\"\" " + Utf8(script) + " \"a b\"";
+  EXPECT_EQ(r.err, "LAUNCHER ERROR: Cannot launch process: " + command + "\r\nReason: (error: 2): " +
+                       InTextMode(SystemText(2)) + "\r\n");
+  EXPECT_EQ(r.exit_code, 2u);
+}
+
+TEST(BuildCommandLineTest, AcceptsUpTo32767Characters) {
+  std::vector<wchar_t> buffer(zorvu::launcher::kMaxCommandLine + 1, L'?');
+  std::wstring executable = L"C:\\x.exe";
+  std::wstring argument(32767 - 2 - executable.size() - 1, L'a');
+  zorvu::launcher::BuildCommandLine(executable, {argument}, buffer.data());
+  std::wstring expected = L"\"C:\\x.exe\" " + argument;
+  ASSERT_EQ(expected.size(), 32767u);
+  EXPECT_EQ(std::wstring(buffer.data()), expected);
+}
+
+CHILD_CASE(BuildCommandLineOf32768) {
+  std::vector<wchar_t> buffer(zorvu::launcher::kMaxCommandLine + 1);
+  std::wstring argument(32768 - 2 - 8 - 1, L'a');
+  zorvu::launcher::BuildCommandLine(L"C:\\x.exe", {argument}, buffer.data());
+}
+
+TEST(BuildCommandLineTest, Refuses32768Characters) {
+  ProcessResult r = RunChildCase("BuildCommandLineOf32768");
+  EXPECT_EQ(r.err, "LAUNCHER ERROR: Command line too long: \"C:\\x.exe\" " +
+                       std::string(32768 - 11, 'a') + "\r\n");
+  EXPECT_EQ(r.exit_code, 1u);
+}
+
+}  // namespace
+}  // namespace zorvu::testing

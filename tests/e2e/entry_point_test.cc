@@ -1,0 +1,83 @@
+// What a user sees when a launcher's data is missing, bad or names no known
+// kind of target, and that a child's exit code comes back whole.
+#include <string>
+
+#include "tests/e2e/launcher_fixture.h"
+
+namespace zorvu::testing {
+namespace {
+
+using EntryPointTest = LauncherTest;
+
+std::string Trailer(uint64_t n) {
+  std::string bytes;
+  for (int i = 0; i < 8; ++i) bytes.push_back(static_cast<char>((n >> (8 * i)) & 0xFF));
+  return bytes;
+}
+
+TEST_F(EntryPointTest, NoDataAppended) {
+  std::wstring exe = dir / L"plain.exe";
+  StampLauncherRaw(exe, Trailer(0));
+  ProcessResult r = Run(exe);
+  EXPECT_EQ(r.err,
+            "LAUNCHER ERROR: No data appended, cannot launch anything!\r\n"
+            "LAUNCHER ERROR: Failed to parse launch info.\r\n");
+  EXPECT_EQ(r.exit_code, 1u);
+  EXPECT_EQ(r.out, "");
+}
+
+TEST_F(EntryPointTest, BadRecordGivesTheReasonThenTheFatalLine) {
+  std::wstring exe = dir / L"bad.exe";
+  StampLauncherRaw(exe, std::string("binary_type=Bash\0abc\0", 21) + Trailer(21));
+  ProcessResult r = Run(exe);
+  EXPECT_EQ(r.err,
+            "LAUNCHER ERROR: Cannot find equal symbol in line: abc\r\n"
+            "LAUNCHER ERROR: Failed to parse launch info.\r\n");
+  EXPECT_EQ(r.exit_code, 1u);
+}
+
+TEST_F(EntryPointTest, MissingBinaryTypeHasOneLineFeed) {
+  ProcessResult r = Run(Stamp(L"t.exe", {{"workspace_name", "ws"}}));
+  EXPECT_EQ(r.err, "LAUNCHER ERROR: Cannot find key \"binary_type\" from launch data.\r\n");
+  EXPECT_EQ(r.exit_code, 1u);
+}
+
+TEST_F(EntryPointTest, UnknownBinaryTypes) {
+  for (const char* type : {"python", "Python ", " Bash", "", "bash", "JAVA", "Perl"}) {
+    SCOPED_TRACE(type);
+    // No workspace_name: the type is checked before any launcher is made.
+    ProcessResult r = Run(Stamp(L"t.exe", {{"binary_type", type}}));
+    EXPECT_EQ(r.err, "LAUNCHER ERROR: Unknown binary type, cannot launch anything.\r\n");
+    EXPECT_EQ(r.exit_code, 1u);
+  }
+}
+
+TEST_F(EntryPointTest, MissingBaseKeysEndInAnEmptyLine) {
+  ProcessResult r = Run(Stamp(L"t.exe", {{"binary_type", "Python"}}));
+  EXPECT_EQ(r.err, "LAUNCHER ERROR: Cannot find key \"workspace_name\" from launch data.\r\n\r\n");
+  EXPECT_EQ(r.exit_code, 1u);
+
+  r = Run(Stamp(L"t.exe", {{"binary_type", "Bash"}, {"workspace_name", "ws"}}));
+  EXPECT_EQ(r.err,
+            "LAUNCHER ERROR: Cannot find key \"symlink_runfiles_enabled\" from launch "
+            "data.\r\n\r\n");
+  EXPECT_EQ(r.exit_code, 1u);
+}
+
+TEST_F(EntryPointTest, ChildExitCodeComesBackWhole) {
+  std::wstring python = Fake(L"bin\\python.exe");
+  std::wstring exe = Stamp(L"app.exe", {{"binary_type", "Python"},
+                                        {"workspace_name", "ws"},
+                                        {"symlink_runfiles_enabled", "0"},
+                                        {"python_bin_path", Utf8(python)},
+                                        {"python_file_short_path", "main.py"}});
+  for (uint32_t code : {0u, 3u, 255u, 256u, 4242u, 0xC0000005u, 0xFFFFFFFFu}) {
+    SCOPED_TRACE(code);
+    ProcessResult r = Run(exe, {}, {{L"FAKE_EXIT_CODE", std::to_wstring(code)}});
+    EXPECT_EQ(r.exit_code, code);
+    EXPECT_EQ(r.err, "");
+  }
+}
+
+}  // namespace
+}  // namespace zorvu::testing

@@ -1,0 +1,228 @@
+// Runfiles discovery and resolution, seen from the child a launch starts.
+#include <windows.h>
+
+#include <string>
+
+#include "tests/e2e/launcher_fixture.h"
+
+namespace zorvu::testing {
+namespace {
+
+class RunfilesTest : public LauncherTest {
+ protected:
+  void SetUp() override {
+    LauncherTest::SetUp();
+    python = Fake(L"bin\\python.exe");
+  }
+
+  LaunchRecords Python(const std::string& main_file, const std::string& symlinks = "0") {
+    return {{"binary_type", "Python"},
+            {"workspace_name", "ws"},
+            {"symlink_runfiles_enabled", symlinks},
+            {"python_bin_path", Utf8(python)},
+            {"python_file_short_path", main_file}};
+  }
+
+  // The main file the child was given.
+  std::wstring MainFileOf(const FakeRecord& record) {
+    return record.argv.size() > 1 ? record.argv[1] : L"<none>";
+  }
+
+  std::wstring python;
+};
+
+TEST_F(RunfilesTest, WithoutManifestTheRunfilesDirectoryIsUsed) {
+  std::wstring exe = Stamp(L"App.exe", Python("pkg/main.py"));
+  ProcessResult r = Run(exe);
+  ASSERT_EQ(r.exit_code, 0u) << r.err;
+  FakeRecord child = Child(L"python");
+  std::wstring runfiles = Lower(dir.path()) + L"\\app.exe.runfiles";
+  EXPECT_EQ(MainFileOf(child), runfiles + L"/ws/pkg/main.py");
+  EXPECT_EQ(child.env[L"RUNFILES_DIR"], runfiles);
+  EXPECT_EQ(child.env.count(L"RUNFILES_MANIFEST_FILE"), 0u);
+  EXPECT_EQ(child.env.count(L"RUNFILES_MANIFEST_ONLY"), 0u);
+}
+
+TEST_F(RunfilesTest, ManifestBesideTheLauncher) {
+  std::wstring exe = Stamp(L"app.exe", Python("pkg/main.py"));
+  WriteFileBytes(dir / L"app.exe.runfiles\\MANIFEST",
+                 "ws/pkg/main.py C:\\real\\main.py\nws/other x\n");
+  ASSERT_EQ(Run(exe).exit_code, 0u);
+  FakeRecord child = Child(L"python");
+  EXPECT_EQ(MainFileOf(child), L"C:\\real\\main.py");
+  EXPECT_EQ(child.env[L"RUNFILES_MANIFEST_ONLY"], L"1");
+  EXPECT_EQ(child.env[L"RUNFILES_MANIFEST_FILE"],
+            Slashes(dir.path()) + L"/app.exe.runfiles/MANIFEST");
+  EXPECT_EQ(child.env.count(L"RUNFILES_DIR"), 0u);
+}
+
+TEST_F(RunfilesTest, SymlinkedRunfilesSetTheDirectoryEvenWithAManifest) {
+  for (const char* value : {"1", "true", "0", ""}) {
+    SCOPED_TRACE(value);
+    RemoveTree(records());
+    MakeDirs(records());
+    std::wstring exe = Stamp(L"app.exe", Python("pkg/main.py", value));
+    WriteFileBytes(dir / L"app.exe.runfiles_manifest", "ws/pkg/main.py C:\\m.py\n");
+    ASSERT_EQ(Run(exe).exit_code, 0u);
+    FakeRecord child = Child(L"python");
+    EXPECT_EQ(MainFileOf(child), L"C:\\m.py");  // the manifest resolves either way
+    bool symlinks = std::string(value) == "1";
+    EXPECT_EQ(child.env.count(L"RUNFILES_DIR"), symlinks ? 1u : 0u);
+    EXPECT_EQ(child.env.count(L"RUNFILES_MANIFEST_FILE"), symlinks ? 0u : 1u);
+  }
+}
+
+TEST_F(RunfilesTest, ManifestFileVariableWinsAndBadValuesArePassedOver) {
+  std::wstring exe = Stamp(L"app.exe", Python("pkg/main.py"));
+  WriteFileBytes(dir / L"app.exe.runfiles\\MANIFEST", "ws/pkg/main.py beside\n");
+  WriteFileBytes(dir / L"elsewhere\\M", "ws/pkg/main.py from-variable\n");
+  MakeDirs(dir / L"a-directory");
+  struct Case {
+    std::wstring value;
+    std::wstring main_file;
+  } cases[] = {
+      {dir / L"elsewhere\\M", L"from-variable"},
+      {dir / L"missing", L"beside"},
+      {dir / L"a-directory", L"beside"},
+      {L"", L"beside"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Utf8(c.value));
+    RemoveTree(records());
+    MakeDirs(records());
+    ASSERT_EQ(Run(exe, {}, {{L"RUNFILES_MANIFEST_FILE", c.value}}).exit_code, 0u);
+    EXPECT_EQ(MainFileOf(Child(L"python")), c.main_file);
+  }
+}
+
+TEST_F(RunfilesTest, RunfilesDirVariable) {
+  std::wstring exe = Stamp(L"app.exe", Python("pkg/main.py"));
+  WriteFileBytes(dir / L"rf\\MANIFEST", "ws/pkg/main.py in-rf\n");
+  ASSERT_EQ(Run(exe, {}, {{L"RUNFILES_DIR", dir / L"rf"}}).exit_code, 0u);
+  FakeRecord child = Child(L"python");
+  EXPECT_EQ(MainFileOf(child), L"in-rf");
+  EXPECT_EQ(child.env[L"RUNFILES_MANIFEST_FILE"], Slashes(dir.path()) + L"/rf/MANIFEST");
+
+  // Without a MANIFEST there, the directory still comes from the variable,
+  // relative to the working directory and in lower case.
+  RemoveTree(records());
+  MakeDirs(records());
+  MakeDirs(dir / L"Work\\RF2");
+  ASSERT_EQ(Run(exe, {}, {{L"RUNFILES_DIR", L"RF2"}}, dir / L"Work").exit_code, 0u);
+  child = Child(L"python");
+  std::wstring expected = Lower(dir / L"Work\\RF2");
+  EXPECT_EQ(child.env[L"RUNFILES_DIR"], expected);
+  EXPECT_EQ(MainFileOf(child), expected + L"/ws/pkg/main.py");
+}
+
+TEST_F(RunfilesTest, UnconvertibleRunfilesDir) {
+  std::wstring exe = Stamp(L"app.exe", Python("pkg/main.py"));
+  ProcessResult r = Run(exe, {}, {{L"RUNFILES_DIR", L"/x"}});
+  EXPECT_EQ(r.err,
+            "LAUNCHER ERROR: Couldn't convert /x/MANIFEST to absolute Windows path: Unix-style "
+            "paths are unsupported\r\n");
+  EXPECT_EQ(r.exit_code, 1u);
+
+  WriteFileBytes(dir / L"M", "ws/pkg/main.py x\n");
+  r = Run(exe, {}, {{L"RUNFILES_DIR", L"//server/share"}, {L"RUNFILES_MANIFEST_FILE", dir / L"M"}});
+  EXPECT_EQ(r.err,
+            "LAUNCHER ERROR: Failed to normalize //server/share: network paths are "
+            "unsupported\r\n"
+            "LAUNCHER ERROR: GetRunfilesDir Failed\r\n");
+  EXPECT_EQ(r.exit_code, 1u);
+  EXPECT_EQ(Children(L"python"), 0u);
+}
+
+TEST_F(RunfilesTest, ManifestLines) {
+  struct Case {
+    const char* manifest;
+    const char* main_file;  // the runfiles path looked up
+    std::wstring expected;
+  } cases[] = {
+      {"ws/pkg/main.py C:\\Program Files\\x y.py\n", "pkg/main.py", L"C:\\Program Files\\x y.py"},
+      {"ws/pkg/main.py first\r\nws/pkg/main.py second\r\n", "pkg/main.py", L"first"},
+      {"ws/pkg/data file.txt C:\\d\n", "pkg/data", L"file.txt C:\\d"},
+      {"ws/\xc3\xa4\xe4\xb8\xad C:\\\xc3\xa9\n", "\xc3\xa4\xe4\xb8\xad", L"C:\\\u00e9"},
+      {"ws/empty \n", "empty", L""},
+      {"ws/last C:\\no-line-end", "last", L"C:\\no-line-end"},
+      {"ws/bad \xff\xfe\n", "bad", L"\ufffd\ufffd"},  // malformed UTF-8 is not fatal
+      {"ws/../other_ws/t x\nother_ws/t y\n", "../other_ws/t", L"y"},
+      {"ws/../x z\n../x w\n", "../../x", L"w"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.manifest);
+    RemoveTree(records());
+    MakeDirs(records());
+    std::wstring exe = Stamp(L"app.exe", Python(c.main_file));
+    WriteFileBytes(dir / L"app.exe.runfiles\\MANIFEST", c.manifest);
+    ProcessResult r = Run(exe);
+    ASSERT_EQ(r.exit_code, 0u) << r.err;
+    EXPECT_EQ(MainFileOf(Child(L"python")), c.expected);
+  }
+}
+
+TEST_F(RunfilesTest, BadManifests) {
+  struct Case {
+    const char* manifest;
+    const char* err;
+  } cases[] = {
+      {"ws/a x\n\nws/pkg/main.py y\n", "LAUNCHER ERROR: Wrong MANIFEST format at line: \r\n"},
+      {"ws/pkg/main.py y\n\n", "LAUNCHER ERROR: Wrong MANIFEST format at line: \r\n"},
+      {"ws/pkg/main.py y\r\n\r\n", "LAUNCHER ERROR: Wrong MANIFEST format at line: \r\n"},
+      {"ws/pkg/main.py y\nno-blank\n",
+       "LAUNCHER ERROR: Wrong MANIFEST format at line: no-blank\r\n"},
+      {"\xc3\xa4\xe4\xb8\xad\n", "LAUNCHER ERROR: Wrong MANIFEST format at line: \xc3\xa4\xe4\xb8\xad\r\n"},
+  };
+  std::wstring exe = Stamp(L"app.exe", Python("pkg/main.py"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.manifest);
+    WriteFileBytes(dir / L"app.exe.runfiles\\MANIFEST", c.manifest);
+    ProcessResult r = Run(exe);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(r.exit_code, 1u);
+  }
+  EXPECT_EQ(Children(L"python"), 0u);
+}
+
+TEST_F(RunfilesTest, MissFromManifestNamesThePathAndTheManifest) {
+  std::wstring exe = Stamp(L"app.exe", Python("pkg/main.py"));
+  WriteFileBytes(dir / L"app.exe.runfiles\\MANIFEST", "ws/other x\n");
+  ProcessResult r = Run(exe);
+  EXPECT_EQ(r.err, "LAUNCHER ERROR: Rlocation failed on ws/pkg/main.py, path doesn't exist in "
+                   "MANIFEST file " +
+                       Utf8(Slashes(dir.path())) + "/app.exe.runfiles/MANIFEST\r\n");
+  EXPECT_EQ(r.exit_code, 1u);
+}
+
+TEST_F(RunfilesTest, EmptyManifestFallsBackToTheDirectory) {
+  std::wstring exe = Stamp(L"app.exe", Python("pkg/main.py"));
+  WriteFileBytes(dir / L"app.exe.runfiles\\MANIFEST", "");
+  ASSERT_EQ(Run(exe).exit_code, 0u);
+  FakeRecord child = Child(L"python");
+  EXPECT_EQ(MainFileOf(child), Lower(dir.path()) + L"\\app.exe.runfiles/ws/pkg/main.py");
+  // The manifest file exists, so the child is told to use it.
+  EXPECT_EQ(child.env[L"RUNFILES_MANIFEST_ONLY"], L"1");
+}
+
+TEST_F(RunfilesTest, AbsolutePathsAreNotResolved) {
+  std::wstring exe = Stamp(L"app.exe", Python("C:/python/main.py"));
+  WriteFileBytes(dir / L"app.exe.runfiles\\MANIFEST", "ws/other x\n");
+  ASSERT_EQ(Run(exe).exit_code, 0u);
+  EXPECT_EQ(MainFileOf(Child(L"python")), L"C:/python/main.py");
+}
+
+TEST_F(RunfilesTest, LongManifestWithLinesAcrossReadBlocks) {
+  std::string manifest;
+  for (int i = 0; i < 60000; ++i) {
+    manifest += "ws/f" + std::to_string(i) + " C:\\some\\long\\directory\\name\\file" +
+                std::to_string(i) + "\r\n";
+  }
+  manifest += "ws/pkg/main.py C:\\found\n";
+  std::wstring exe = Stamp(L"app.exe", Python("pkg/main.py"));
+  WriteFileBytes(dir / L"app.exe.runfiles\\MANIFEST", manifest);
+  ASSERT_EQ(Run(exe).exit_code, 0u);
+  EXPECT_EQ(MainFileOf(Child(L"python")), L"C:\\found");
+}
+
+}  // namespace
+}  // namespace zorvu::testing
