@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "launcher/bash_launcher.h"
+#include "launcher/java_launcher.h"
 #include "launcher/launch_data.h"
 #include "launcher/python_launcher.h"
 #include "launcher/util/error_reporting.h"
@@ -23,6 +24,9 @@ std::unique_ptr<BinaryLauncherBase> MakeLauncher(const std::wstring& binary_type
   }
   if (binary_type == L"Bash") {
     return std::make_unique<BashBinaryLauncher>(launch_info, own_path, argc, argv);
+  }
+  if (binary_type == L"Java") {
+    return std::make_unique<JavaBinaryLauncher>(launch_info, own_path, argc, argv);
   }
   return nullptr;
 }
