@@ -66,8 +66,7 @@ bool ParseDecimalInt32(const std::wstring& text, int32_t* value) {
 
 JavaBinaryLauncher::JavaBinaryLauncher(const LaunchInfoMap& launch_info,
                                        const std::wstring& own_path, int argc, wchar_t* argv[])
-    : BinaryLauncherBase(launch_info, own_path, argc, argv),
-      run_id(MakeRandomName(kRunIdLength)) {}
+    : BinaryLauncherBase(launch_info, own_path, argc, argv), run_id(MakeRandomName(kRunIdLength)) {}
 
 std::optional<int32_t> JavaBinaryLauncher::GetJavaVersion() const {
   std::wstring text = LaunchInfoOrEmpty("java_version");

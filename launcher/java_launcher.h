@@ -68,8 +68,7 @@ bool ParseDecimalInt32(const std::wstring& text, int32_t* value);
 
 // True when argument begins with prefix; *value is then the rest, without a
 // pair of surrounding double quotes.
-bool MatchFlagPrefix(const std::wstring& argument, const std::wstring& prefix,
-                     std::wstring* value);
+bool MatchFlagPrefix(const std::wstring& argument, const std::wstring& prefix, std::wstring* value);
 
 }  // namespace zorvu::launcher
 
