@@ -1,1 +1,98 @@
-// Placeholder until this unit is written.
+// UTF-8 <-> UTF-16 conversion through the system's converters.
+#include "src/main/cpp/util/strings.h"
+
+#include <windows.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+
+#include "src/main/cpp/util/logging.h"
+#include "src/main/cpp/util/strings_internal.h"
+
+namespace mintu_util {
+namespace {
+
+// The first buffer is one unit per input unit plus the NUL. Sizes are ints
+// for the system; an input that long cannot be converted anyway, and the
+// system's own failure then reaches the caller.
+int FirstBufferSize(size_t length) {
+  return length < static_cast<size_t>(INT_MAX) ? static_cast<int>(length + 1) : INT_MAX;
+}
+
+// Converts into *out with convert(buffer, size) (size 0: query the size).
+// The input is taken as NUL-terminated, so a successful call counts the
+// NUL and the result is everything before it. One retry with the size the
+// system asks for, when the first buffer was too small.
+template <typename Out, typename Convert>
+bool ConvertWithRetry(size_t input_length, Convert convert, Out* out, DWORD* error) {
+  out->resize(FirstBufferSize(input_length));
+  int written = convert(&(*out)[0], static_cast<int>(out->size()));
+  if (written <= 0 && GetLastError() == ERROR_INSUFFICIENT_BUFFER) {
+    int needed = convert(nullptr, 0);
+    if (needed > 0) {
+      out->resize(needed);
+      written = convert(&(*out)[0], needed);
+    }
+  }
+  if (written <= 0) {
+    *error = GetLastError();
+    out->clear();
+    return false;
+  }
+  out->resize(written - 1);
+  return true;
+}
+
+bool ToWide(const std::string& s, std::wstring* out, DWORD* error) {
+  auto convert = [&s](wchar_t* buffer, int size) {
+    return MultiByteToWideChar(CP_UTF8, 0, s.c_str(), -1, buffer, size);
+  };
+  return ConvertWithRetry(s.size(), convert, out, error);
+}
+
+bool ToUtf8(const std::wstring& w, std::string* out, DWORD* error) {
+  auto convert = [&w](char* buffer, int size) {
+    return WideCharToMultiByte(CP_UTF8, 0, w.c_str(), -1, buffer, size, nullptr, nullptr);
+  };
+  return ConvertWithRetry(w.size(), convert, out, error);
+}
+
+}  // namespace
+
+void ExitOnCstringConversionFailure(const std::string& input, uint32_t error) {
+  std::fprintf(stderr, "CstringToWstring: failed with error %d (0x%08x), invalid input \"%s\"\n",
+               static_cast<int>(error), static_cast<unsigned>(error), input.c_str());
+  std::exit(kExitInternalFailure);
+}
+
+void ExitOnWstringConversionFailure(const std::wstring& input, uint32_t error) {
+  std::fprintf(stderr, "WstringToCstring: failed with error %d (0x%08x), invalid input \"%ls\"\n",
+               static_cast<int>(error), static_cast<unsigned>(error), input.c_str());
+  std::exit(kExitInternalFailure);
+}
+
+std::wstring CstringToWstring(const std::string& s) {
+  std::wstring result;
+  DWORD error = 0;
+  if (!ToWide(s, &result, &error)) ExitOnCstringConversionFailure(s, error);
+  return result;
+}
+
+std::string WstringToCstring(const std::wstring& w) {
+  std::string result;
+  DWORD error = 0;
+  if (!ToUtf8(w, &result, &error)) ExitOnWstringConversionFailure(w, error);
+  return result;
+}
+
+bool TryWstringToCstring(const std::wstring& w, std::string* out, uint32_t* error) {
+  DWORD code = 0;
+  if (!ToUtf8(w, out, &code)) {
+    if (error != nullptr) *error = code;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace mintu_util
