@@ -43,9 +43,8 @@ bool CollectRecords(const Options& options, std::vector<Record>* records, std::s
 
 std::string AlreadyStampedMessage(const std::string& path, const LaunchTail& tail) {
   const Record& first = tail.records.front();
-  return path + " already ends in launch data (" + std::to_string(tail.records.size()) +
-         " records, the first " + QuoteForMessage(first.key + "=" + first.value) +
-         "); give --replace to replace it";
+  return path + " already ends in launch data (its first record " +
+         QuoteForMessage(first.key + "=" + first.value) + "); give --replace to replace it";
 }
 
 int Stamp(const Options& options, std::FILE* err) {
