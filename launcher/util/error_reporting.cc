@@ -7,6 +7,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cwchar>
 
 #include "src/main/cpp/util/scoped_handle.h"
 

@@ -17,9 +17,8 @@ constexpr wchar_t kExeSuffix[] = L".exe";
 constexpr size_t kExeSuffixLength = 4;
 
 bool HasExeSuffix(const std::wstring& path) {
-  return path.size() >= kExeSuffixLength &&
-         _wcsnicmp(path.c_str() + path.size() - kExeSuffixLength, kExeSuffix,
-                   kExeSuffixLength) == 0;
+  return path.size() >= kExeSuffixLength && _wcsnicmp(path.c_str() + path.size() - kExeSuffixLength,
+                                                      kExeSuffix, kExeSuffixLength) == 0;
 }
 
 // Only ASCII capitals: the comparable form must not depend on a locale.
@@ -35,8 +34,7 @@ std::wstring RequireAbsoluteWindowsPath(const wchar_t* path) {
   std::wstring result;
   std::string error;
   if (!mintu_util::MakeAbsoluteWindowsPath(path, &result, &error)) {
-    ReportErrorAndExit(L"Couldn't convert %ls to absolute Windows path: %hs", path,
-                       error.c_str());
+    ReportErrorAndExit(L"Couldn't convert %ls to absolute Windows path: %hs", path, error.c_str());
   }
   return result;
 }
