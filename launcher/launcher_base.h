@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "launcher/launch_data.h"
+#include "launcher/manifest_map.h"
 
 namespace zorvu::launcher {
 
 using ExitStatus = uint32_t;
-using ManifestMap = std::unordered_map<std::wstring, std::wstring>;
 
 // The command line may use at most this many characters (the buffer holds one
 // more, for the NUL).

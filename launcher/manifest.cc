@@ -1,7 +1,8 @@
 // The runfiles manifest and runfiles path resolution.
 #include <windows.h>
 
-#include <cstring>
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 
 #include "launcher/launcher_base.h"
@@ -9,28 +10,31 @@
 #include "launcher/util/paths.h"
 #include "src/main/cpp/util/file_windows.h"
 #include "src/main/cpp/util/scoped_handle.h"
-#include "src/main/cpp/util/strings.h"
 
 namespace zorvu::launcher {
 namespace {
 
-// Large reads: manifests of real targets have hundreds of thousands of lines.
-constexpr DWORD kReadBlock = 1 << 20;
+constexpr DWORD kReadBlock = 1 << 24;
 
-// One line without its LF. A CR right before the LF is dropped, as a text
-// stream would.
-void AddManifestLine(const char* begin, const char* end, ManifestMap* manifest) {
-  if (end > begin && end[-1] == '\r') --end;
-  if (begin == end || std::memchr(begin, ' ', end - begin) == nullptr) {
-    ReportErrorAndExit(L"Wrong MANIFEST format at line: %ls",
-                       mintu_util::CstringToWstring(std::string(begin, end)).c_str());
+// The whole file, read in large blocks; false when it cannot be read.
+bool ReadWholeFile(HANDLE file, std::unique_ptr<char[]>* bytes, size_t* size) {
+  LARGE_INTEGER file_size;
+  if (!GetFileSizeEx(file, &file_size) || file_size.QuadPart < 0 ||
+      static_cast<unsigned long long>(file_size.QuadPart) > SIZE_MAX / 2) {
+    return false;
   }
-  std::wstring line = mintu_util::CstringToWstring(std::string(begin, end));
-  size_t blank = line.find(L' ');
-  if (blank == std::wstring::npos) {  // the blank came after an embedded NUL
-    ReportErrorAndExit(L"Wrong MANIFEST format at line: %ls", line.c_str());
+  const size_t expected = static_cast<size_t>(file_size.QuadPart);
+  bytes->reset(new char[expected + 1]);
+  size_t done = 0;
+  while (done < expected) {
+    DWORD want = static_cast<DWORD>(std::min<size_t>(kReadBlock, expected - done));
+    DWORD got = 0;
+    if (!ReadFile(file, bytes->get() + done, want, &got, nullptr)) return false;
+    if (got == 0) break;  // the file shrank meanwhile: take what there is
+    done += got;
   }
-  manifest->try_emplace(line.substr(0, blank), line.substr(blank + 1));
+  *size = done;
+  return true;
 }
 
 }  // namespace
@@ -41,35 +45,14 @@ void BinaryLauncherBase::LoadManifest(const std::wstring& file) {
                                               FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                               OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
   if (!handle.IsValid()) ReportErrorAndExit(L"Couldn't open MANIFEST file: %ls", file.c_str());
-
-  std::unique_ptr<char[]> block(new char[kReadBlock]);
-  std::string pending;  // a line that continues in the next block
-  for (;;) {
-    DWORD got = 0;
-    if (!ReadFile(handle.Get(), block.get(), kReadBlock, &got, nullptr)) {
-      ReportErrorAndExit(L"Couldn't read MANIFEST file: %ls", file.c_str());
-    }
-    if (got == 0) break;
-    const char* p = block.get();
-    const char* const end = p + got;
-    while (p < end) {
-      const char* lf = static_cast<const char*>(std::memchr(p, '\n', end - p));
-      if (lf == nullptr) {
-        pending.append(p, end);
-        break;
-      }
-      if (pending.empty()) {
-        AddManifestLine(p, lf, &manifest);
-      } else {
-        pending.append(p, lf);
-        AddManifestLine(pending.data(), pending.data() + pending.size(), &manifest);
-        pending.clear();
-      }
-      p = lf + 1;
-    }
+  std::unique_ptr<char[]> bytes;
+  size_t size = 0;
+  if (!ReadWholeFile(handle.Get(), &bytes, &size)) {
+    ReportErrorAndExit(L"Couldn't read MANIFEST file: %ls", file.c_str());
   }
-  if (!pending.empty()) {
-    AddManifestLine(pending.data(), pending.data() + pending.size(), &manifest);
+  std::wstring bad_line;
+  if (!manifest.Load(std::move(bytes), size, &bad_line)) {
+    ReportErrorAndExit(L"Wrong MANIFEST format at line: %ls", bad_line.c_str());
   }
 }
 
@@ -84,15 +67,13 @@ std::wstring BinaryLauncherBase::Rlocation(const std::wstring& path,
   } else {
     runfiles_path = path;
   }
-  if (!manifest.empty()) {
-    auto it = manifest.find(runfiles_path);
-    if (it == manifest.end()) {
-      ReportErrorAndExit(L"Rlocation failed on %ls, path doesn't exist in MANIFEST file %ls",
-                         runfiles_path.c_str(), manifest_file.c_str());
-    }
-    return it->second;
+  if (manifest.empty()) return runfiles_dir + L"/" + runfiles_path;
+  std::optional<std::wstring> real_path = manifest.Find(runfiles_path);
+  if (!real_path) {
+    ReportErrorAndExit(L"Rlocation failed on %ls, path doesn't exist in MANIFEST file %ls",
+                       runfiles_path.c_str(), manifest_file.c_str());
   }
-  return runfiles_dir + L"/" + runfiles_path;
+  return *real_path;
 }
 
 }  // namespace zorvu::launcher
