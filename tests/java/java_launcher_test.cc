@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -112,11 +113,16 @@ class JavaLauncherTest : public ::testing::Test {
   }
 
   ProcessResult Run(const Args& args, const EnvChanges& env = {}) {
+    return RunAs(launcher, args, env);
+  }
+
+  // Starts the launcher under another name for the same file.
+  ProcessResult RunAs(const std::wstring& program, const Args& args, const EnvChanges& env = {}) {
     ProcessOptions options;
     for (const wchar_t* name : kLauncherVariables) options.env.emplace_back(name, std::nullopt);
     options.env.emplace_back(L"FAKE_RECORD_DIR", records_dir);
     options.env.insert(options.env.end(), env.begin(), env.end());
-    Args argv = {launcher};
+    Args argv = {program};
     argv.insert(argv.end(), args.begin(), args.end());
     return RunProcess(CommandLineOf(argv), options);
   }
@@ -130,7 +136,8 @@ class JavaLauncherTest : public ::testing::Test {
   // What the launcher left in its directory besides itself.
   std::vector<std::wstring> LeftBeside() {
     std::vector<std::wstring> names = NamesIn(dir / L"bin");
-    names.erase(std::remove(names.begin(), names.end(), L"app.exe"), names.end());
+    std::wstring self = launcher.substr(launcher.find_last_of(L'\\') + 1);
+    names.erase(std::remove(names.begin(), names.end(), self), names.end());
     return names;
   }
 
@@ -152,6 +159,8 @@ struct ArgumentsCase {
   LaunchRecords set;  // changes to the base launch data
   Args java_args;     // after java's own name; "<dir>" as above
 };
+
+void PrintTo(const ArgumentsCase& c, std::ostream* os) { *os << c.name; }
 
 class JavaArgumentsTest : public JavaLauncherTest,
                           public ::testing::WithParamInterface<ArgumentsCase> {
@@ -375,6 +384,8 @@ struct PrintCase {
   std::vector<std::string> erase;
 };
 
+void PrintTo(const PrintCase& c, std::ostream* os) { *os << c.name; }
+
 class JavaPrintTest : public JavaLauncherTest, public ::testing::WithParamInterface<PrintCase> {};
 
 TEST_P(JavaPrintTest, PrintsTheJavaPathAndMakesNothing) {
@@ -440,6 +451,8 @@ struct LengthCase {
   std::optional<std::string> java_version;
   Shortening expected;
 };
+
+void PrintTo(const LengthCase& c, std::ostream* os) { *os << c.name; }
 
 class JavaClasspathLengthTest : public JavaLauncherTest,
                                 public ::testing::WithParamInterface<LengthCase> {};
@@ -583,6 +596,36 @@ TEST_F(JavaLauncherTest, FlagFileIsRemovedWhenJavaCannotStart) {
   EXPECT_EQ(LeftBeside(), std::vector<std::wstring>());
 }
 
+TEST_F(JavaLauncherTest, FlagFileThatCannotBeWrittenStops) {
+  // A file name of 240 characters is valid, the flag file's, 21 longer, is not. A drive root
+  // keeps the launcher's own path below the 260 characters that starting a program needs.
+  if (GetFileAttributesW(L"D:\\") == INVALID_FILE_ATTRIBUTES) {
+    GTEST_SKIP() << "no drive D: in this Wine prefix (scripts/wine-env up links one)";
+  }
+  std::wstring name = L"java-test-" + std::to_wstring(GetCurrentProcessId()) + L"-";
+  name += std::wstring(240 - 4 - name.size(), L'n') + L".exe";
+  launcher = L"D:\\" + name;
+  struct Remover {
+    std::wstring path;
+    ~Remover() { RemoveTree(path); }
+  } remover{launcher};
+  Stamp({{"java_version", "9"}});
+  ProcessResult r = Run({L"--classpath_limit=1"});
+  EXPECT_EQ(r.exit_code, 1u);
+  std::string start = "LAUNCHER ERROR: Couldn't write classpath flagfile: ";
+  ASSERT_GT(r.err.size(), start.size() + 2) << r.err;
+  EXPECT_EQ(r.err.substr(0, start.size()), start);
+  EXPECT_EQ(r.err.substr(r.err.size() - 2), "\r\n");
+  std::wstring path = Wide(r.err.substr(start.size(), r.err.size() - start.size() - 2));
+  EXPECT_FALSE(RunIdIn(path, L"\\\\?\\" + Stem() + L"-", L"-classpath.txt").empty()) << r.err;
+  EXPECT_TRUE(JavaRuns().empty());
+  std::vector<std::wstring> beside;
+  for (const std::wstring& entry : NamesIn(L"D:")) {
+    if (entry.compare(0, name.size() - 4, name, 0, name.size() - 4) == 0) beside.push_back(entry);
+  }
+  EXPECT_EQ(beside, std::vector<std::wstring>{name});
+}
+
 TEST_F(JavaLauncherTest, ConcurrentLaunchesUseTheirOwnFlagFiles) {
   Stamp({{"java_version", "9"}});
   // The sleep only makes the two runs overlap; nothing below depends on it.
@@ -614,6 +657,8 @@ struct InvalidCase {
   std::optional<std::string> java_version;
   std::wstring message;
 };
+
+void PrintTo(const InvalidCase& c, std::ostream* os) { *os << c.name; }
 
 class JavaInvalidNumberTest : public JavaLauncherTest,
                               public ::testing::WithParamInterface<InvalidCase> {};
