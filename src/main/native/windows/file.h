@@ -16,6 +16,8 @@ extern const wchar_t kFileSource[];  // L"src/main/native/windows/file"
 bool IsNormalizedAbsolutePath(const std::wstring& path);
 std::wstring WithLongPathPrefix(const std::wstring& path);
 // Empty on success, with the long form (keeping the \\?\ prefix) in *result.
+// On failure *result keeps what it held: no buffer the system did not fill
+// is handed out.
 std::wstring GetLongPath(const wchar_t* path, std::unique_ptr<wchar_t[]>* result);
 std::wstring WindowsErrorMessage(uint32_t code);
 // "ERROR: " source "(" line "): " operation "(" argument "): " message

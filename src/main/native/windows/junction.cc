@@ -15,6 +15,10 @@ namespace {
 
 using mintu_util::ScopedHandle;
 
+const JunctionSystemCalls kWindowsCalls = {&::CreateDirectoryW, &::CreateFileW,
+                                           &::GetFileInformationByHandle, &::DeviceIoControl};
+
+// Each place that fails has its own fixed line in the error texts.
 constexpr int kLineBadName = 235;
 constexpr int kLineBadTarget = 243;
 constexpr int kLineTargetTooLong = 278;
@@ -63,8 +67,8 @@ std::wstring EightHexDigits(DWORD value) {
 // directory while it becomes a junction.
 ScopedHandle OpenCreatedDirectory(const Attempt& attempt) {
   return ScopedHandle(attempt.calls.create_file(attempt.name.c_str(), GENERIC_READ | GENERIC_WRITE,
-                                                FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                                kOpenFlags, nullptr));
+                                                FILE_SHARE_READ, nullptr, OPEN_EXISTING, kOpenFlags,
+                                                nullptr));
 }
 
 // No access rights and full sharing: only attributes and reparse data are read.
@@ -101,7 +105,7 @@ JunctionResult CompareExistingJunction(const Attempt& attempt, HANDLE handle) {
   }
   const size_t size = returned < sizeof(buffer.bytes) ? returned : sizeof(buffer.bytes);
   return ReparseDataNamesTarget(buffer.bytes, size, attempt.target) ? JunctionResult::Ok
-                                                            : JunctionResult::OtherTarget;
+                                                                    : JunctionResult::OtherTarget;
 }
 
 JunctionResult MakeJunction(const Attempt& attempt, HANDLE handle) {
@@ -145,11 +149,7 @@ std::wstring JunctionSystemName(const std::wstring& junction_name) {
   return mintu_util::HasLongPathPrefix(junction_name) ? junction_name : L"\\\\?\\" + junction_name;
 }
 
-const JunctionSystemCalls& WindowsJunctionCalls() {
-  static const JunctionSystemCalls kCalls = {&::CreateDirectoryW, &::CreateFileW,
-                                             &::GetFileInformationByHandle, &::DeviceIoControl};
-  return kCalls;
-}
+const JunctionSystemCalls& WindowsJunctionCalls() { return kWindowsCalls; }
 
 JunctionResult CreateJunctionWith(const JunctionSystemCalls& calls,
                                   const std::wstring& junction_name,

@@ -24,12 +24,14 @@ constexpr size_t kMaxJunctionTarget = 4089;   // 4 * 4089 + 28 == kReparseBuffer
 
 // Fills buffer (zeroed beyond what it writes) with the mount-point reparse
 // data for target (no long-path prefix, at most kMaxJunctionTarget units) and
-// returns the number of bytes to send: ReparseDataLength + 8.
+// returns the number of bytes to send: ReparseDataLength + 8. A longer target
+// gives 0 and an all-zero buffer.
 size_t BuildJunctionReparseData(const std::wstring& target, uint8_t* buffer);
 
 // Whether size bytes of reparse data, as the system returned them, name
 // target as their substitute name. Every offset and length in the data is
-// checked against size before it is read.
+// checked against size before it is read; data that does not hold the name
+// where it claims names no target.
 bool ReparseDataNamesTarget(const uint8_t* data, size_t size, const std::wstring& target);
 
 // Makes junction_name a junction to junction_target, or finds it already

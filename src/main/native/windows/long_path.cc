@@ -10,6 +10,7 @@
 namespace zorvu::windows {
 namespace {
 
+// Each place that fails has its own fixed line in the error texts.
 constexpr int kLineNotNormalized = 185;
 constexpr int kLineLongPathName = 193;
 
@@ -38,8 +39,8 @@ std::wstring GetLongPathWith(LongPathNameFunction get_long_path_name, const wcha
     const DWORD written = get_long_path_name(prefixed.c_str(), buffer.get(), size);
     if (written == 0) {
       const DWORD code = ::GetLastError();
-      return FormatWindowsErrorText(kFileSource, kLineLongPathName, L"GetLongPathNameW",
-                                    argument, code);
+      return FormatWindowsErrorText(kFileSource, kLineLongPathName, L"GetLongPathNameW", argument,
+                                    code);
     }
     // Below size: the long form and its NUL are in the buffer. Otherwise
     // written is the room the changed long form needs now.

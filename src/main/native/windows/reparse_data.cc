@@ -37,7 +37,9 @@ void PutU32(uint8_t* at, uint32_t value) {
   PutU16(at + 2, value >> 16);
 }
 
-size_t GetU16(const uint8_t* at) { return static_cast<size_t>(at[0]) | (static_cast<size_t>(at[1]) << 8); }
+size_t GetU16(const uint8_t* at) {
+  return static_cast<size_t>(at[0]) | (static_cast<size_t>(at[1]) << 8);
+}
 
 void PutUnits(uint8_t* at, const wchar_t* units, size_t count) {
   for (size_t i = 0; i < count; ++i) PutU16(at + 2 * i, static_cast<uint16_t>(units[i]));
