@@ -1,0 +1,91 @@
+#include "tools/bridge/process_view.h"
+
+#include <windows.h>
+
+#include "src/main/cpp/util/scoped_handle.h"
+
+namespace zorvu::bridge {
+namespace {
+
+bool ReadModulePath(std::wstring* path) {
+  std::wstring buffer(MAX_PATH, L'\0');
+  for (;;) {
+    DWORD n = GetModuleFileNameW(nullptr, &buffer[0], static_cast<DWORD>(buffer.size()));
+    if (n == 0) return false;
+    // A full buffer may be cut short (and Wine writes no NUL then): grow.
+    if (n < buffer.size()) {
+      buffer.resize(n);
+      *path = buffer;
+      return true;
+    }
+    if (buffer.size() >= 32768) return false;
+    buffer.resize(buffer.size() * 2);
+  }
+}
+
+bool ReadCurrentDirectory(std::wstring* cwd) {
+  for (;;) {
+    DWORD size = GetCurrentDirectoryW(0, nullptr);
+    if (size == 0) return false;
+    std::wstring buffer(size, L'\0');
+    DWORD n = GetCurrentDirectoryW(size, &buffer[0]);
+    if (n == 0) return false;
+    if (n < size) {
+      buffer.resize(n);
+      *cwd = buffer;
+      return true;
+    }
+  }
+}
+
+}  // namespace
+
+bool ReadVariable(const wchar_t* name, std::wstring* value) {
+  for (;;) {
+    DWORD size = GetEnvironmentVariableW(name, nullptr, 0);
+    if (size == 0) return false;
+    std::wstring buffer(size, L'\0');
+    DWORD n = GetEnvironmentVariableW(name, &buffer[0], size);
+    if (n == 0) return false;
+    if (n < size) {
+      buffer.resize(n);
+      *value = buffer;
+      return true;
+    }
+  }
+}
+
+bool ReadClientView(const std::vector<std::wstring>& argv, ClientView* view) {
+  view->argv = argv;
+  if (!ReadModulePath(&view->module_path) || !ReadCurrentDirectory(&view->cwd)) return false;
+  view->variables.clear();
+  for (size_t i = 0; i < kBridgedVariableCount; ++i) {
+    std::wstring value;
+    if (ReadVariable(kBridgedVariables[i], &value)) {
+      view->variables.emplace_back(kBridgedVariables[i], value);
+    }
+  }
+  return true;
+}
+
+bool ReadWholeFile(const std::wstring& path, std::string* bytes) {
+  mintu_util::ScopedHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.IsValid()) return false;
+  LARGE_INTEGER size;
+  if (!GetFileSizeEx(file.Get(), &size) || size.QuadPart > (64 << 20)) return false;
+  bytes->assign(static_cast<size_t>(size.QuadPart), '\0');
+  size_t done = 0;
+  while (done < bytes->size()) {
+    DWORD n = 0;
+    if (!ReadFile(file.Get(), &(*bytes)[done], static_cast<DWORD>(bytes->size() - done), &n,
+                  nullptr) ||
+        n == 0) {
+      return false;
+    }
+    done += n;
+  }
+  return true;
+}
+
+}  // namespace zorvu::bridge
