@@ -1,7 +1,9 @@
 // Path conversion and normalisation, against the real working directory.
 #include <windows.h>
 
+#include <algorithm>
 #include <cwctype>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
