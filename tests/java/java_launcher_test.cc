@@ -99,7 +99,7 @@ class JavaLauncherTest : public ::testing::Test {
                    {"java_bin_path", Utf8(java)},
                    {"jar_bin_path", Utf8(jar)},
                    {"java_start_class", "com.example.Main"},
-                   {"classpath", Utf8(kClasspath).substr(0, Utf8(kClasspath).size() - 1)},
+                   {"classpath", "C:\\lib\\a.jar;C:\\lib\\b.jar"},
                    {"jvm_flags", ""}};
   }
 
@@ -113,16 +113,11 @@ class JavaLauncherTest : public ::testing::Test {
   }
 
   ProcessResult Run(const Args& args, const EnvChanges& env = {}) {
-    return RunAs(launcher, args, env);
-  }
-
-  // Starts the launcher under another name for the same file.
-  ProcessResult RunAs(const std::wstring& program, const Args& args, const EnvChanges& env = {}) {
     ProcessOptions options;
     for (const wchar_t* name : kLauncherVariables) options.env.emplace_back(name, std::nullopt);
     options.env.emplace_back(L"FAKE_RECORD_DIR", records_dir);
     options.env.insert(options.env.end(), env.begin(), env.end());
-    Args argv = {program};
+    Args argv = {launcher};
     argv.insert(argv.end(), args.begin(), args.end());
     return RunProcess(CommandLineOf(argv), options);
   }
