@@ -174,8 +174,8 @@ TEST(ParseLaunchBlock, NeverReadsPastTheBlock) {
     char* start = pages + page - block.size();
     block.copy(start, block.size());
     LaunchInfoMap launch_info;
-    EXPECT_TRUE(
-        LaunchBlockReader::ParseLaunchBlock(start, static_cast<int64_t>(block.size()), &launch_info));
+    const int64_t n = static_cast<int64_t>(block.size());
+    EXPECT_TRUE(LaunchBlockReader::ParseLaunchBlock(start, n, &launch_info));
     EXPECT_EQ(launch_info.size(), 1u);
   }
   VirtualFree(pages, 0, MEM_RELEASE);

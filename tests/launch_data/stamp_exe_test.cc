@@ -57,9 +57,10 @@ TEST_F(StampExeTest, LauncherReaderTakesBackWhatTheToolWrote) {
   std::wstring records_file = dir / L"tool.records";
   WriteFileBytes(records_file, "from_file=x=y\r\nempty=\r\n");
   std::wstring out = dir / L"tool.exe";
+  const std::wstring path = L"C:\\J\u00f6rg\\\u4e2d\U0001F600";
   ProcessResult r = Stamp({L"--launcher", launcher_exe, L"--output", out, L"--record",
                            L"binary_type=Python", L"--records-file", records_file, L"--record",
-                           L"lines=a\r\nb\n", L"--record", L"path=C:\\J\u00f6rg\\\u4e2d\U0001F600"});
+                           L"lines=a\r\nb\n", L"--record", L"path=" + path});
   ASSERT_EQ(r.exit_code, 0u) << r.err;
 
   LaunchInfoMap launch_info;
@@ -68,7 +69,7 @@ TEST_F(StampExeTest, LauncherReaderTakesBackWhatTheToolWrote) {
                                         {"from_file", L"x=y"},
                                         {"empty", L""},
                                         {"lines", L"a\r\nb\n"},
-                                        {"path", L"C:\\J\u00f6rg\\\u4e2d\U0001F600"}}));
+                                        {"path", path}}));
 }
 
 TEST_F(StampExeTest, PrintsHandMadeBytes) {

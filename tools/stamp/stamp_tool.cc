@@ -72,7 +72,8 @@ int Print(const Options& options, std::FILE* out, std::FILE* err) {
   if (!ReadWholeFile(options.print_file, &bytes, &error)) return Fail(err, kExitRefused, error);
   const LaunchTail tail = InspectTail(bytes);
   if (!tail.has_block) {
-    return Fail(err, kExitRefused, options.print_file + " carries no launch data: " + tail.why_none);
+    return Fail(err, kExitRefused,
+                options.print_file + " carries no launch data: " + tail.why_none);
   }
   // The bytes as stored, on every system: a value's own CR or LF included.
   SetBinaryMode(out);

@@ -1,0 +1,305 @@
+// The stamp tool run as a user runs it: arguments in, exit code, messages and
+// file bytes out.
+#include <sys/stat.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "gtest/gtest.h"
+#include "tests/host/stamp/run_tool.h"
+
+namespace zorvu::stamp_test {
+namespace {
+
+std::string Trailer(int64_t n) {
+  std::string bytes;
+  for (int i = 0; i < 8; ++i) {
+    bytes.push_back(static_cast<char>((static_cast<uint64_t>(n) >> (8 * i)) & 0xFF));
+  }
+  return bytes;
+}
+
+// An executable that ends, as linkers often leave them, in zero bytes.
+const std::string kLauncher = std::string("MZ\x90\0launcher code", 17) + std::string(16, '\0');
+
+mode_t ModeOf(const std::string& path) {
+  struct stat st;
+  EXPECT_EQ(stat(path.c_str(), &st), 0) << path;
+  return st.st_mode & 07777;
+}
+
+std::string ReplaceAll(std::string text, const std::string& from, const std::string& to) {
+  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+  }
+  return text;
+}
+
+class StampToolTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    WriteFile(launcher, kLauncher);
+    chmod(launcher.c_str(), 0755);
+  }
+
+  // "{dir}" in args stands for the test's directory.
+  ToolResult Run(std::vector<std::string> args) {
+    for (std::string& arg : args) arg = ReplaceAll(arg, "{dir}", dir.path().string());
+    return RunStamp(args);
+  }
+
+  TempDir dir;
+  const std::string launcher = dir / "launcher";
+  const std::string tool = dir / "tool";
+};
+
+TEST_F(StampToolTest, WritesTheExampleBytes) {
+  ToolResult r = Run({"--launcher", launcher, "--output", tool, "--record", "binary_type=Bash",
+                      "--record", "workspace_name=main"});
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(ReadFile(tool), kLauncher + std::string("binary_type=Bash\0workspace_name=main\0"
+                                                    "\x25\0\0\0\0\0\0\0",
+                                                    45));
+  // Nothing left beside the output.
+  EXPECT_EQ(DirectoryEntries(dir.path()), (std::vector<std::string>{"launcher", "tool"}));
+}
+
+TEST_F(StampToolTest, RecordsKeepTheirOrderAcrossFilesAndCommandLine) {
+  WriteFile(dir / "one.records", "b=2\r\n\nc=x=y\n");
+  WriteFile(dir / "two.records", "\xef\xbb\xbf" "e=\xc3\xa9");
+  ToolResult r = Run({"--launcher=" + launcher, "--output=" + tool, "--record", "a=1",
+                      "--records-file", dir / "one.records", "--record=d=\r\n",
+                      "--records-file=" + dir / "two.records"});
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(ReadFile(tool),
+            kLauncher + std::string("a=1\0b=2\0c=x=y\0d=\r\n\0e=\xc3\xa9\0", 24) + Trailer(24));
+}
+
+TEST_F(StampToolTest, KeepsThePermissionsOfTheLauncher) {
+  WriteFile(tool, "an older, longer file that is replaced as a whole");
+  chmod(tool.c_str(), 0600);
+  for (mode_t mode : {0755, 0700, 0751}) {
+    SCOPED_TRACE(mode);
+    chmod(launcher.c_str(), mode);
+    ASSERT_EQ(Run({"--launcher", launcher, "--output", tool, "--record", "k=v"}).exit_code, 0);
+    EXPECT_EQ(ModeOf(tool), mode);
+    EXPECT_EQ(ReadFile(tool), kLauncher + std::string("k=v\0", 4) + Trailer(4));
+  }
+}
+
+struct Refusal {
+  const char* name;
+  std::vector<std::pair<std::string, std::string>> files;  // name under {dir}, bytes
+  std::vector<std::string> args;                          // after --launcher and --output
+  std::string err;
+};
+
+void PrintTo(const Refusal& c, std::ostream* os) { *os << c.name; }
+
+const Refusal kRefusals[] = {
+    {"EmptyKey", {}, {"--record", "=x"},
+     "stamp: refused record \"=x\" from the command line: the key is empty\n"},
+    {"NoEqualSign", {}, {"--record", "k=v", "--record", "abc"},
+     "stamp: refused record \"abc\" from the command line: no \"=\" separates key and value\n"},
+    {"DuplicateKey", {}, {"--record", "a=1", "--record", "a=2"},
+     "stamp: refused record \"a=2\" from the command line: the key \"a\" is given twice (first "
+     "from the command line)\n"},
+    {"DuplicateKeyInAFile", {{"r.records", "x=1\na=2\n"}},
+     {"--record", "a=1", "--records-file", "{dir}/r.records"},
+     "stamp: refused record \"a=2\" from {dir}/r.records line 2: the key \"a\" is given twice "
+     "(first from the command line)\n"},
+    {"ValueNotUtf8", {}, {"--record", "k=caf\xe9"},
+     "stamp: refused record \"k=caf\\xe9\" from the command line: the value is not UTF-8\n"},
+    {"KeyNotUtf8", {}, {"--record", "\xc0\xaf=v"},
+     "stamp: refused record \"\\xc0\\xaf=v\" from the command line: the key is not UTF-8\n"},
+    {"NulInAValue", {{"r.records", std::string("k=a\0b\n", 6)}},
+     {"--records-file", "{dir}/r.records"},
+     "stamp: refused record \"k=a\\x00b\" from {dir}/r.records line 1: the value contains a NUL "
+     "byte\n"},
+    {"NulInAKey", {{"r.records", std::string("ok=1\na\0b=v", 10)}},
+     {"--records-file", "{dir}/r.records"},
+     "stamp: refused record \"a\\x00b=v\" from {dir}/r.records line 2: the key contains a NUL "
+     "byte\n"},
+    {"CrInsideAFileLine", {{"r.records", "k=a\rb\n"}}, {"--records-file", "{dir}/r.records"},
+     "stamp: refused {dir}/r.records line 1: a CR inside a line cannot be given in a records "
+     "file; give this record with --record\n"},
+    {"NoRecordsInTheFiles", {{"r.records", "\n\r\n"}}, {"--records-file", "{dir}/r.records"},
+     "stamp: no records to append: the records files hold none\n"},
+    {"MissingRecordsFile", {}, {"--records-file", "{dir}/missing.records"},
+     "stamp: cannot open {dir}/missing.records: No such file or directory\n"},
+};
+
+class StampRefusalTest : public StampToolTest, public ::testing::WithParamInterface<Refusal> {};
+
+// A refused run leaves the output as it was.
+TEST_P(StampRefusalTest, MessageAndNoChange) {
+  for (const auto& [name, bytes] : GetParam().files) WriteFile(dir / name, bytes);
+  WriteFile(tool, "old output");
+  const std::vector<std::string> before = DirectoryEntries(dir.path());
+  std::vector<std::string> args = {"--launcher", launcher, "--output", tool};
+  args.insert(args.end(), GetParam().args.begin(), GetParam().args.end());
+  ToolResult r = Run(args);
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(r.err, ReplaceAll(GetParam().err, "{dir}", dir.path().string()));
+  EXPECT_EQ(ReadFile(tool), "old output");
+  EXPECT_EQ(DirectoryEntries(dir.path()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Records, StampRefusalTest, ::testing::ValuesIn(kRefusals),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StampToolTest, UnreadableLauncherOrUnwritableOutput) {
+  ToolResult r = Run({"--launcher", "{dir}/missing", "--output", tool, "--record", "k=v"});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(r.err, "stamp: cannot open " + dir / "missing" + ": No such file or directory\n");
+
+  r = Run({"--launcher", launcher, "--output", "{dir}/no/such/tool", "--record", "k=v"});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(r.err, "stamp: cannot create a file beside " + dir / "no/such/tool" +
+                       ": No such file or directory\n");
+  EXPECT_EQ(DirectoryEntries(dir.path()), (std::vector<std::string>{"launcher"}));
+}
+
+struct UsageCase {
+  std::vector<std::string> args;
+  std::string message;
+};
+
+TEST_F(StampToolTest, UsageErrors) {
+  const UsageCase cases[] = {
+      {{}, "--launcher is missing"},
+      {{"--frobnicate"}, "unknown argument \"--frobnicate\""},
+      {{"launcher", "tool"}, "unknown argument \"launcher\""},
+      {{"--launcher", "l", "--record", "k=v"}, "--output is missing"},
+      {{"--launcher", "l", "--output", "o"}, "no records: give --record or --records-file"},
+      {{"--launcher", "l", "--launcher", "m", "--output", "o", "--record", "k=v"},
+       "--launcher is given twice"},
+      {{"--launcher", "l", "--output", "o", "--record"}, "--record needs a value"},
+      {{"--launcher", "l", "--output=", "--record", "k=v"}, "--output needs a non-empty value"},
+      {{"--print", "x", "--record", "k=v"}, "--print takes no other option"},
+      {{"--launcher", "l", "--output", "o", "--record", "k=v", "--replace=yes"},
+       "unknown argument \"--replace=yes\""},
+  };
+  for (const UsageCase& c : cases) {
+    SCOPED_TRACE(c.message);
+    ToolResult r = Run(c.args);
+    EXPECT_EQ(r.exit_code, 2);
+    EXPECT_EQ(r.err, "stamp: " + c.message + "\nTry \"stamp --help\".\n");
+    EXPECT_EQ(r.out, "");
+  }
+}
+
+TEST_F(StampToolTest, AnAlreadyStampedLauncherIsReplacedOnlyWhenAsked) {
+  ASSERT_EQ(Run({"--launcher", launcher, "--output", tool, "--record", "binary_type=Bash",
+                 "--record", "k=old"})
+                .exit_code,
+            0);
+  const std::string stamped = ReadFile(tool);
+
+  ToolResult refused = Run({"--launcher", tool, "--output", dir / "again", "--record", "k=new"});
+  EXPECT_EQ(refused.exit_code, 1);
+  EXPECT_EQ(refused.err, "stamp: " + tool +
+                             " already ends in launch data (its first record "
+                             "\"binary_type=Bash\"); give --replace to replace it\n");
+  EXPECT_EQ(DirectoryEntries(dir.path()), (std::vector<std::string>{"launcher", "tool"}));
+
+  // In place: the old block goes, the executable before it stays.
+  ToolResult replaced =
+      Run({"--launcher", tool, "--output", tool, "--replace", "--record", "k=new"});
+  ASSERT_EQ(replaced.exit_code, 0) << replaced.err;
+  EXPECT_EQ(ReadFile(tool), kLauncher + std::string("k=new\0", 6) + Trailer(6));
+}
+
+// Tails that are not launch data belong to the executable: they are kept and
+// the block goes after them, with or without --replace.
+TEST_F(StampToolTest, TailsThatAreNotLaunchDataAreKept) {
+  const std::string inputs[] = {
+      kLauncher,                                          // ends in zero bytes
+      kLauncher + Trailer(-5),                            // negative length
+      kLauncher + Trailer(1000),                          // longer than the file
+      kLauncher + "abc" + Trailer(3),                     // no "="
+      kLauncher + std::string("a=1\0a=2", 7) + Trailer(7),  // duplicate key
+      kLauncher + std::string(4, '\0') + Trailer(4),      // no record at all
+      "MZ",                                               // shorter than a trailer
+  };
+  for (const std::string& input : inputs) {
+    for (bool replace : {false, true}) {
+      SCOPED_TRACE(testing::PrintToString(input) + (replace ? " --replace" : ""));
+      WriteFile(launcher, input);
+      std::vector<std::string> args = {"--launcher", launcher, "--output", tool, "--record",
+                                       "k=v"};
+      if (replace) args.push_back("--replace");
+      ToolResult r = Run(args);
+      ASSERT_EQ(r.exit_code, 0) << r.err;
+      EXPECT_EQ(ReadFile(tool), input + std::string("k=v\0", 4) + Trailer(4));
+    }
+  }
+}
+
+TEST_F(StampToolTest, PrintsTheRecordsAsStored) {
+  WriteFile(tool, kLauncher + std::string("\0a=1\0\0b=x=y\0c=\r\n\0e=\xc3\xa9", 21) + Trailer(21));
+  ToolResult r = Run({"--print", tool});
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.out, "a=1\nb=x=y\nc=\r\n\ne=\xc3\xa9\n");
+  EXPECT_EQ(r.err, "");
+}
+
+TEST_F(StampToolTest, PrintsWhatItStamped) {
+  ASSERT_EQ(Run({"--launcher", launcher, "--output", tool, "--record", "binary_type=Java",
+                 "--record", "java_start_class=Main"})
+                .exit_code,
+            0);
+  ToolResult r = Run({"--print", tool});
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.out, "binary_type=Java\njava_start_class=Main\n");
+}
+
+TEST_F(StampToolTest, PrintRefusesFilesWithoutLaunchData) {
+  struct Case {
+    std::string bytes;
+    std::string why;
+  };
+  const Case cases[] = {
+      {kLauncher, "its last 8 bytes are zero"},
+      {"MZ", "it is shorter than 8 bytes"},
+      {kLauncher + Trailer(-1),
+       "its last 8 bytes give the length -1, which does not fit the file"},
+      {"abc" + Trailer(3), "its last 3 bytes are no launch data: the record \"abc\" has no \"=\""},
+      {std::string("=x", 2) + Trailer(2),
+       "its last 2 bytes are no launch data: the record \"=x\" has an empty key"},
+      {std::string("k=1\0k=2", 7) + Trailer(7),
+       "its last 7 bytes are no launch data: the key \"k\" occurs twice"},
+      {std::string(3, '\0') + Trailer(3), "its last 3 bytes hold no record"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    WriteFile(tool, c.bytes);
+    ToolResult r = Run({"--print", tool});
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "stamp: " + tool + " carries no launch data: " + c.why + "\n");
+  }
+  ToolResult r = Run({"--print", "{dir}/missing"});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(r.err, "stamp: cannot open " + dir / "missing" + ": No such file or directory\n");
+}
+
+TEST_F(StampToolTest, HelpExplainsEveryOption) {
+  using Args = std::vector<std::string>;
+  for (const Args& args : {Args{"--help"}, Args{"--record", "k=v", "--help"}}) {
+    ToolResult r = Run(args);
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out.rfind("Usage:\n  stamp --launcher LAUNCHER --output OUTPUT", 0), 0u) << r.out;
+    for (const char* option :
+         {"--launcher", "--output", "--record", "--records-file", "--replace", "--print"}) {
+      EXPECT_NE(r.out.find(std::string("\n  ") + option + " "), std::string::npos) << option;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zorvu::stamp_test
