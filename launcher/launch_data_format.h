@@ -35,7 +35,8 @@ enum class ParseError {
 using RecordSink = std::function<bool(std::string key, std::string value)>;
 
 // Parses n bytes. Never reads beyond them. Stops at the first bad record,
-// with its text in *bad_text.
+// with its text in *bad_text (when not null). NUL bytes at the end of the
+// block are padding, not an empty record.
 ParseError ParseRecords(const char* bytes, size_t n, const RecordSink& sink,
                         std::string* bad_text);
 

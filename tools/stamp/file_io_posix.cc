@@ -64,7 +64,7 @@ bool WriteTemporary(int fd, const std::string& temp_path, const std::string& byt
     *error = SystemError("cannot read the permissions of", mode_source);
     return false;
   }
-  if (!WriteAll(fd, bytes) || fchmod(fd, source.st_mode & 07777) != 0 || fsync(fd) != 0) {
+  if (!WriteAll(fd, bytes) || fchmod(fd, source.st_mode & 0777) != 0 || fsync(fd) != 0) {
     *error = SystemError("cannot write", temp_path);
     return false;
   }
