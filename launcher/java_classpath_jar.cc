@@ -80,9 +80,9 @@ bool WriteNewFile(const std::wstring& path, const std::string& bytes) {
                                             CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.IsValid()) return false;
   DWORD written = 0;
-  bool wrote = WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written,
-                         nullptr) &&
-               written == bytes.size();
+  bool wrote =
+      WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+      written == bytes.size();
   return CloseHandle(file.Release()) && wrote;
 }
 
@@ -238,6 +238,8 @@ std::wstring JavaBinaryLauncher::GetJunctionBaseDir() const {
   return normalized;
 }
 
-void JavaBinaryLauncher::DeleteJunctionDirectory() { RemoveJunctionDirectory(GetJunctionBaseDir()); }
+void JavaBinaryLauncher::DeleteJunctionDirectory() {
+  RemoveJunctionDirectory(GetJunctionBaseDir());
+}
 
 }  // namespace zorvu::launcher

@@ -1,0 +1,208 @@
+// A Java launcher whose classpath always becomes a classpath jar: stamped at
+// <root>\bin\app.exe, its classpath entries listed in a runfiles manifest
+// (ws/e0, ws/e1, ... mapped to the paths a test chooses), a recording fake
+// java and a jar stand-in that records, keeps the manifest it was given and
+// leaves an empty zip at the jar path.
+#ifndef TESTS_CLASSPATH_JAR_JAR_FIXTURE_H_
+#define TESTS_CLASSPATH_JAR_JAR_FIXTURE_H_
+
+#include <windows.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "gtest/gtest.h"
+#include "src/main/cpp/util/scoped_handle.h"
+#include "src/main/native/windows/junction.h"
+#include "tests/support/test_support.h"
+
+namespace zorvu::testing {
+
+constexpr char kNoJunctions[] =
+    "this Wine cannot make junctions: FSCTL_SET_REPARSE_POINT fails with 50 "
+    "(ERROR_NOT_SUPPORTED)";
+
+// Whether this system makes junctions, tried once in a scratch directory.
+inline bool JunctionsWork() {
+  static const bool works = [] {
+    TempDir scratch;
+    MakeDirs(scratch / L"target");
+    return windows::CreateJunction(scratch / L"j", scratch / L"target", nullptr) ==
+           windows::JunctionResult::Ok;
+  }();
+  return works;
+}
+
+inline std::wstring LongForm(const std::wstring& path) {
+  std::vector<wchar_t> buffer(32768);
+  DWORD n = GetLongPathNameW(path.c_str(), buffer.data(), 32768);
+  return n > 0 && n < 32768 ? std::wstring(buffer.data(), n) : path;
+}
+
+inline std::wstring AsciiLower(std::wstring text) {
+  for (auto& c : text) {
+    if (c >= L'A' && c <= L'Z') c = c - L'A' + L'a';
+  }
+  return text;
+}
+
+inline std::wstring ReplaceAll(std::wstring text, const std::wstring& from,
+                               const std::wstring& to) {
+  for (size_t at = text.find(from); at != std::wstring::npos;
+       at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+  }
+  return text;
+}
+
+// The bytes a launcher error reaches a redirected standard error with: the
+// C runtime's text mode writes every LF as CR LF.
+inline std::string LauncherError(const std::wstring& message) {
+  return "LAUNCHER ERROR: " + Utf8(ReplaceAll(message, L"\n", L"\r\n")) + "\r\n";
+}
+
+// The system's text for a Windows error code, as FormatMessageA gives it.
+inline std::string SystemText(DWORD code) {
+  char* buffer = nullptr;
+  DWORD n = FormatMessageA(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, code, MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), reinterpret_cast<char*>(&buffer), 0,
+      nullptr);
+  mintu_util::ScopedLocalMemory owner(buffer);
+  return n > 0 ? std::string(buffer, n) : std::string();
+}
+
+// The names in dir, sorted, without "." and "..".
+inline std::vector<std::wstring> NamesIn(const std::wstring& dir) {
+  std::vector<std::wstring> names;
+  WIN32_FIND_DATAW data;
+  mintu_util::ScopedFindHandle find(FindFirstFileW((dir + L"\\*").c_str(), &data));
+  if (!find.IsValid()) return names;
+  do {
+    std::wstring name = data.cFileName;
+    if (name != L"." && name != L"..") names.push_back(name);
+  } while (FindNextFileW(find.Get(), &data));
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+inline bool IsDirectory(const std::wstring& path) {
+  DWORD attributes = GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// The files one classpath-jar launch uses and leaves, named from its run id.
+struct JarRunFiles {
+  std::wstring run_id;
+  std::wstring jar;           // <root>\bin\app-<id>-classpath.jar
+  std::wstring manifest;      // <root>\bin\app-<id>.jar_manifest
+  std::wstring junction_dir;  // <root>\bin\app.exe.j-<id>, lower case
+};
+
+class ClasspathJarFixture : public ::testing::Test {
+ protected:
+  // Lays out tools and records under root; the launcher goes to root\bin.
+  void UseRoot(const std::wstring& root_dir) {
+    root = root_dir;
+    bin = root + L"\\bin";
+    launcher = bin + L"\\app.exe";
+    records = root + L"\\records";
+    java = root + L"\\jdk\\bin\\java.exe";
+    jar = root + L"\\jdk\\bin\\jar.exe";
+    MakeDirs(records);
+    InstallFake(java);
+    InstallFake(root + L"\\jdk\\bin\\recorded_jar.exe");
+    CopyFileOrFail(BuiltProgram(L"jar_stand_in.exe"), jar);
+  }
+
+  void SetUp() override { UseRoot(LongForm(tmp.path())); }
+
+  // The launcher with one classpath entry per element of entries (real paths
+  // as the runfiles manifest gives them); extra records replace the defaults.
+  void Stamp(const std::vector<std::wstring>& entries, const LaunchRecords& extra = {}) {
+    std::string manifest, classpath;
+    for (size_t i = 0; i < entries.size(); ++i) {
+      std::string name = "e" + std::to_string(i);
+      manifest += "ws/" + name + " " + Utf8(entries[i]) + "\n";
+      classpath += (i ? ";" : "") + name;
+    }
+    WriteFileBytes(launcher + L".runfiles_manifest", manifest);
+    LaunchRecords data = {{"binary_type", "Java"},
+                          {"workspace_name", "ws"},
+                          {"symlink_runfiles_enabled", "0"},
+                          {"java_bin_path", Utf8(java)},
+                          {"jar_bin_path", Utf8(jar)},
+                          {"java_start_class", "Main"},
+                          {"jvm_flags", ""},
+                          {"classpath", classpath}};
+    for (const auto& record : extra) {
+      auto same_key = [&](const auto& r) { return r.first == record.first; };
+      data.erase(std::remove_if(data.begin(), data.end(), same_key), data.end());
+      data.push_back(record);
+    }
+    StampLauncher(launcher, data);
+  }
+
+  // Starts the launcher as a user would, with a limit that makes every
+  // classpath a classpath jar.
+  ProcessResult Run(const EnvChanges& env = {}) {
+    ProcessOptions options;
+    options.env = {{L"FAKE_RECORD_DIR", records},
+                   {L"RUNFILES_DIR", std::nullopt},
+                   {L"RUNFILES_MANIFEST_FILE", std::nullopt},
+                   {L"RUNFILES_MANIFEST_ONLY", std::nullopt},
+                   {L"JAVA_RUNFILES", std::nullopt},
+                   {L"JVM_FLAGS", std::nullopt},
+                   {L"TEST_TMPDIR", std::nullopt}};
+    options.env.insert(options.env.end(), env.begin(), env.end());
+    return RunProcess(CommandLineOf({launcher, L"--classpath_limit=0"}), options);
+  }
+
+  std::vector<FakeRecord> JarRuns() { return ReadFakeRecords(records, L"recorded_jar"); }
+  std::vector<FakeRecord> JavaRuns() { return ReadFakeRecords(records, L"java"); }
+
+  // The names of one launch's files, from the jar path the jar tool was
+  // given; fails the test when there was not exactly one jar run.
+  JarRunFiles FilesOfJarRun() {
+    std::vector<FakeRecord> runs = JarRuns();
+    if (runs.size() != 1 || runs[0].argv.size() != 4) {
+      ADD_FAILURE() << "expected one jar run with three arguments, found " << runs.size();
+      return {};
+    }
+    return FilesOf(runs[0].argv[2]);
+  }
+
+  JarRunFiles FilesOf(const std::wstring& jar_path) {
+    const std::wstring prefix = bin + L"\\app-", suffix = L"-classpath.jar";
+    JarRunFiles files;
+    if (jar_path.size() != prefix.size() + 10 + suffix.size() ||
+        jar_path.compare(0, prefix.size(), prefix) != 0) {
+      ADD_FAILURE() << "unexpected jar path " << Utf8(jar_path);
+      return files;
+    }
+    files.run_id = jar_path.substr(prefix.size(), 10);
+    files.jar = jar_path;
+    files.manifest = bin + L"\\app-" + files.run_id + L".jar_manifest";
+    files.junction_dir = AsciiLower(bin + L"\\app.exe.j-" + files.run_id);
+    return files;
+  }
+
+  // What the launcher left beside itself, apart from its own files.
+  std::vector<std::wstring> LeftBeside() {
+    std::vector<std::wstring> names = NamesIn(bin);
+    names.erase(std::remove_if(names.begin(), names.end(),
+                               [](const std::wstring& n) {
+                                 return n == L"app.exe" || n == L"app.exe.runfiles_manifest";
+                               }),
+                names.end());
+    return names;
+  }
+
+  TempDir tmp;
+  std::wstring root, bin, launcher, records, java, jar;
+};
+
+}  // namespace zorvu::testing
+
+#endif  // TESTS_CLASSPATH_JAR_JAR_FIXTURE_H_
