@@ -1,6 +1,7 @@
 // Start-up cost of the launcher, measured against starting the child directly
 // and against a launcher that does nothing but CreateProcessW and wait.
-// Usage: launch_bench [repetitions]   (programs are taken from its own folder)
+// Usage: launch_bench [repetitions [work_dir]]   (programs are taken from its
+// own folder; with work_dir the targets are made there and kept)
 #include <windows.h>
 #include <psapi.h>
 
@@ -116,7 +117,10 @@ int wmain(int argc, wchar_t** argv) {
   std::wstring own_dir = OwnDir();
   wchar_t temp[MAX_PATH + 1];
   GetTempPathW(MAX_PATH + 1, temp);
-  std::wstring work = std::wstring(temp) + L"zorvu-bench-" + std::to_wstring(GetCurrentProcessId());
+  const bool keep = argc > 2;
+  std::wstring work = keep ? std::wstring(argv[2])
+                           : std::wstring(temp) + L"zorvu-bench-" +
+                                 std::to_wstring(GetCurrentProcessId());
   CreateDirectoryW(work.c_str(), nullptr);
 
   std::wstring child = L"\"" + own_dir + L"\\trivial_child.exe\"";
@@ -140,11 +144,16 @@ int wmain(int argc, wchar_t** argv) {
     double median = Median(config.millis);
     printf("  %-40s %9.2f ms", config.name.c_str(), median);
     if (config.name[1] == 'c') {
-      printf("   %6.2fx (b)   peak working set %7.1f MiB", median / floor,
-             config.peak_working_set / 1048576.0);
+      printf("   %6.2fx (b)", median / floor);
+      if (config.peak_working_set) {
+        printf("   peak working set %7.1f MiB", config.peak_working_set / 1048576.0);
+      } else {
+        printf("   peak working set not reported by this system");
+      }
     }
     printf("\n");
   }
+  if (keep) return 0;
   for (size_t lines : sizes) {
     std::wstring exe = work + L"\\py" + std::to_wstring(lines) + L".exe";
     DeleteFileW((exe + L".runfiles\\MANIFEST").c_str());

@@ -77,18 +77,31 @@ bool ManifestMap::Load(std::unique_ptr<char[]> bytes, size_t size, std::wstring*
 
 bool ManifestMap::AddLine(const char* begin, const char* end, std::wstring* bad_line) {
   if (end > begin && end[-1] == '\r') --end;
-  // The text ends at an embedded NUL, as a C string would.
-  if (const void* nul = std::memchr(begin, '\0', end - begin)) {
-    end = static_cast<const char*>(nul);
+  // One pass finds the first blank and sees whether the line is plain ASCII
+  // without NUL, as nearly every line of a real manifest is.
+  const char* blank = nullptr;
+  bool plain = true;
+  for (const char* p = begin; p < end; ++p) {
+    const unsigned char c = static_cast<unsigned char>(*p);
+    if (c == ' ' && blank == nullptr) blank = p;
+    if (c == 0 || c >= 0x80) {
+      plain = false;
+      break;
+    }
   }
-  const char* blank =
-      begin == end ? nullptr : static_cast<const char*>(std::memchr(begin, ' ', end - begin));
+  if (!plain) {
+    // The text ends at an embedded NUL, as a C string would.
+    if (const void* nul = std::memchr(begin, '\0', end - begin)) {
+      end = static_cast<const char*>(nul);
+    }
+    blank = static_cast<const char*>(std::memchr(begin, ' ', end - begin));
+  }
   if (blank == nullptr) {
     *bad_line = mintu_util::CstringToWstring(std::string(begin, end));
     return false;
   }
   const auto* u = reinterpret_cast<const unsigned char*>(begin);
-  if (!IsValidUtf8(u, u + (end - begin))) {
+  if (!plain && !IsValidUtf8(u, u + (end - begin))) {
     // Malformed input becomes U+FFFD, as the conversion of a whole line makes it.
     repaired.push_front(
         mintu_util::WstringToCstring(mintu_util::CstringToWstring(std::string(begin, end))));
