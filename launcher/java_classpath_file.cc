@@ -7,34 +7,13 @@
 
 #include "launcher/java_launcher.h"
 #include "launcher/util/error_reporting.h"
+#include "launcher/util/files.h"
 #include "launcher/util/paths.h"
 #include "src/main/cpp/util/file_windows.h"
 #include "src/main/cpp/util/scoped_handle.h"
 #include "src/main/cpp/util/strings.h"
 
 namespace zorvu::launcher {
-namespace {
-
-// WriteFile takes a 32-bit count.
-constexpr size_t kMaxWriteChunk = size_t{1} << 30;
-
-bool WriteNewFile(const std::wstring& path, const std::string& bytes) {
-  mintu_util::ScopedHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                                            CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file.IsValid()) return false;
-  size_t done = 0;
-  while (done < bytes.size()) {
-    DWORD chunk = static_cast<DWORD>(std::min(bytes.size() - done, kMaxWriteChunk));
-    DWORD written = 0;
-    if (!WriteFile(file.Get(), bytes.data() + done, chunk, &written, nullptr) || written == 0) {
-      return false;
-    }
-    done += written;
-  }
-  return true;
-}
-
-}  // namespace
 
 std::wstring JavaBinaryLauncher::CreateClasspathFlagFile(const std::wstring& classpath) {
   std::wstring text = L"\"" + classpath + L"\"\n";

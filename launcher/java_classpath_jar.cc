@@ -74,18 +74,6 @@ bool OnSameDrive(const std::wstring& a, const std::wstring& b) {
   return !a.empty() && !b.empty() && a[0] == b[0];
 }
 
-// Closing is part of writing: a failed close can lose the data.
-bool WriteNewFile(const std::wstring& path, const std::string& bytes) {
-  mintu_util::ScopedHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                                            CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file.IsValid()) return false;
-  DWORD written = 0;
-  bool wrote =
-      WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-      written == bytes.size();
-  return CloseHandle(file.Release()) && wrote;
-}
-
 // The junctions of one CreateClasspathJar call, one per target directory,
 // numbered from 0 in the order their targets first appear.
 class JunctionSet {

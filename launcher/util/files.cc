@@ -2,10 +2,12 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 
 #include "launcher/util/files_internal.h"
 #include "launcher/util/paths.h"
+#include "src/main/cpp/util/scoped_handle.h"
 
 namespace zorvu::launcher {
 namespace internal {
@@ -55,5 +57,21 @@ bool RemoveDirectoryAt(const wchar_t* path) {
 }
 
 bool RemoveFileAt(const wchar_t* path) { return internal::RemoveWith(path, ::DeleteFileW); }
+
+// Closing is part of writing: a failed close can lose the data.
+bool WriteNewFile(const std::wstring& path, const std::string& bytes) {
+  constexpr size_t kMaxChunk = size_t{1} << 30;  // WriteFile takes a 32-bit count
+  mintu_util::ScopedHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                            CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.IsValid()) return false;
+  bool wrote = true;
+  for (size_t done = 0; wrote && done < bytes.size();) {
+    const DWORD chunk = static_cast<DWORD>(std::min(bytes.size() - done, kMaxChunk));
+    DWORD written = 0;
+    wrote = WriteFile(file.Get(), bytes.data() + done, chunk, &written, nullptr) && written > 0;
+    done += written;
+  }
+  return CloseHandle(file.Release()) && wrote;
+}
 
 }  // namespace zorvu::launcher
