@@ -283,7 +283,7 @@ class Service:
     # ---- the service ----
 
     def serve_forever(self, listener, deadline, parent_pid):
-        listener.settimeout(0.5)
+        listener.settimeout(0.1)
         while not self.stopping.is_set():
             if time.monotonic() > deadline or (parent_pid and not alive(parent_pid)):
                 break
