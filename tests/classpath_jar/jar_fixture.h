@@ -47,46 +47,6 @@ inline std::wstring AsciiLower(std::wstring text) {
   return text;
 }
 
-inline std::wstring ReplaceAll(std::wstring text, const std::wstring& from,
-                               const std::wstring& to) {
-  for (size_t at = text.find(from); at != std::wstring::npos;
-       at = text.find(from, at + to.size())) {
-    text.replace(at, from.size(), to);
-  }
-  return text;
-}
-
-// The bytes a launcher error reaches a redirected standard error with: the
-// C runtime's text mode writes every LF as CR LF.
-inline std::string LauncherError(const std::wstring& message) {
-  return "LAUNCHER ERROR: " + Utf8(ReplaceAll(message, L"\n", L"\r\n")) + "\r\n";
-}
-
-// The system's text for a Windows error code, as FormatMessageA gives it.
-inline std::string SystemText(DWORD code) {
-  char* buffer = nullptr;
-  DWORD n = FormatMessageA(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, code, MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), reinterpret_cast<char*>(&buffer), 0,
-      nullptr);
-  mintu_util::ScopedLocalMemory owner(buffer);
-  return n > 0 ? std::string(buffer, n) : std::string();
-}
-
-// The names in dir, sorted, without "." and "..".
-inline std::vector<std::wstring> NamesIn(const std::wstring& dir) {
-  std::vector<std::wstring> names;
-  WIN32_FIND_DATAW data;
-  mintu_util::ScopedFindHandle find(FindFirstFileW((dir + L"\\*").c_str(), &data));
-  if (!find.IsValid()) return names;
-  do {
-    std::wstring name = data.cFileName;
-    if (name != L"." && name != L"..") names.push_back(name);
-  } while (FindNextFileW(find.Get(), &data));
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 inline bool IsDirectory(const std::wstring& path) {
   DWORD attributes = GetFileAttributesW(path.c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);

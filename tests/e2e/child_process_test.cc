@@ -87,26 +87,6 @@ TEST_F(ChildProcessTest, TooLongCommandLineIsFatal) {
   EXPECT_EQ(Children(L"python"), 0u);
 }
 
-// What text mode makes of a system message on standard error.
-std::string InTextMode(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    if (c == '\n') out.push_back('\r');
-    out.push_back(c);
-  }
-  return out;
-}
-
-std::string SystemText(DWORD code) {
-  char* buffer = nullptr;
-  DWORD n = FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                               FORMAT_MESSAGE_IGNORE_INSERTS,
-                           nullptr, code, 0x400, reinterpret_cast<char*>(&buffer), 0, nullptr);
-  std::string text(buffer, n);
-  LocalFree(buffer);
-  return text;
-}
-
 TEST_F(ChildProcessTest, MissingInterpreterIsReportedWithTheSystemError) {
   std::wstring bash_exe = Stamp(L"tool.exe", {{"binary_type", "Bash"},
                                               {"workspace_name", "ws"},

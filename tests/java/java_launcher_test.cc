@@ -39,14 +39,6 @@ std::wstring LongForm(const std::wstring& path) {
   return n ? std::wstring(buffer.data(), n) : path;
 }
 
-std::wstring ReplaceAll(std::wstring text, const std::wstring& from, const std::wstring& to) {
-  for (size_t at = text.find(from); at != std::wstring::npos;
-       at = text.find(from, at + to.size())) {
-    text.replace(at, from.size(), to);
-  }
-  return text;
-}
-
 bool IsRunId(const std::wstring& id) {
   return id.size() == kRunIdLength && std::all_of(id.begin(), id.end(), [](wchar_t c) {
            return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z') || (c >= L'0' && c <= L'9');
@@ -66,23 +58,6 @@ std::wstring RunIdIn(const std::wstring& name, const std::wstring& prefix,
 // What a flag file holds for a classpath text.
 std::string FlagFileBytes(const std::wstring& classpath) {
   return "\"" + Utf8(ReplaceAll(classpath, L"\\", L"/")) + "\"\r\n";
-}
-
-std::string LauncherError(const std::wstring& message) {
-  return "LAUNCHER ERROR: " + Utf8(ReplaceAll(message, L"\n", L"\r\n")) + "\r\n";
-}
-
-std::vector<std::wstring> NamesIn(const std::wstring& dir) {
-  std::vector<std::wstring> names;
-  WIN32_FIND_DATAW data;
-  mintu_util::ScopedFindHandle find(FindFirstFileW((dir + L"\\*").c_str(), &data));
-  if (!find.IsValid()) return names;
-  do {
-    std::wstring name = data.cFileName;
-    if (name != L"." && name != L"..") names.push_back(name);
-  } while (FindNextFileW(find.Get(), &data));
-  std::sort(names.begin(), names.end());
-  return names;
 }
 
 class JavaLauncherTest : public ::testing::Test {

@@ -17,6 +17,7 @@ namespace {
 using zorvu::testing::kChildCaseReturned;
 using zorvu::testing::ProcessResult;
 using zorvu::testing::RunChildCase;
+using zorvu::testing::SystemText;
 
 CHILD_CASE(ReportPlainMessage) { ReportError(L"No data appended, cannot launch anything!"); }
 
@@ -122,18 +123,6 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<ChildOutcome>& info) {
       return std::string(info.param.child_case);
     });
-
-// The system's wording differs between Windows and Wine; the framing does not.
-std::string SystemText(DWORD code) {
-  char* text = nullptr;
-  const DWORD n = FormatMessageA(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_IGNORE_INSERTS | FORMAT_MESSAGE_FROM_SYSTEM,
-      nullptr, code, MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), reinterpret_cast<char*>(&text), 0,
-      nullptr);
-  std::string result = n != 0 && text != nullptr ? std::string(text, n) : std::string();
-  LocalFree(text);
-  return result;
-}
 
 TEST(LastErrorText, IsEmptyForCodeZero) {
   SetLastError(0);

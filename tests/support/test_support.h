@@ -86,6 +86,20 @@ void CopyFileOrFail(const std::wstring& from, const std::wstring& to);
 
 std::string Utf8(const std::wstring& text);
 std::wstring Wide(const std::string& utf8);
+std::wstring ReplaceAll(std::wstring text, const std::wstring& from, const std::wstring& to);
+// The names in dir, sorted, without "." and "..".
+std::vector<std::wstring> NamesIn(const std::wstring& dir);
+
+// ---- Expected output ----
+
+// The bytes a launcher error reaches a redirected standard error with: the
+// C runtime's text mode writes every LF as CR LF.
+std::string LauncherError(const std::wstring& message);
+// The system's text for a Windows error code, as FormatMessageA gives it
+// (its wording differs between Windows and Wine; the framing does not).
+std::string SystemText(uint32_t code);
+// 8-bit text as text mode writes it: every LF as CR LF.
+std::string InTextMode(const std::string& text);
 
 // Directory of the running test program; the build puts every program there
 // (launcher.exe, fake_interpreter.exe, stamp.exe, ...).
