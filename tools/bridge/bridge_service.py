@@ -205,6 +205,11 @@ class Service:
                if k not in BRIDGED_VARIABLES and k not in HIDDEN_VARIABLES}
         for name, value in variables.items():
             env[name] = os.fsdecode(value)
+        # Windows hands a program Unicode; in another locale the host program
+        # would lose what is not ASCII.
+        locale = env.get("LC_ALL") or env.get("LC_CTYPE") or env.get("LANG") or ""
+        if "utf-8" not in locale.lower() and "utf8" not in locale.lower():
+            env["LC_ALL"] = "C.UTF-8"
         # The launch's PATH entries first, so that its additions keep their
         # place, then the host's own, where the host tools are.
         host_path = os.environ.get("PATH", os.defpath)
