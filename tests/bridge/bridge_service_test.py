@@ -111,10 +111,10 @@ def wait_until(condition, what):
 class ServiceProcess:
     """The service started as with-bridge starts it."""
 
-    def __init__(self, *extra, parent_pid=None, lifetime=300):
+    def __init__(self, *extra, parent_pid=None, lifetime=300, env=None):
         self.dir = tempfile.TemporaryDirectory(prefix="bridge-test-")
         ready = os.path.join(self.dir.name, "ready")
-        env = dict(os.environ, ZORVU_BRIDGE_TOKEN=TOKEN)
+        env = dict(env if env is not None else os.environ, ZORVU_BRIDGE_TOKEN=TOKEN)
         self.log = open(os.path.join(self.dir.name, "log"), "w+")
         self.proc = subprocess.Popen(
             [sys.executable, SERVICE, "--ready-file", ready, "--lifetime", str(lifetime),
@@ -288,6 +288,19 @@ class ServiceLifetimeTest(unittest.TestCase):
             self.assertEqual(service.proc.wait(PATIENCE), 0)
         finally:
             service.close()
+
+    def test_host_programs_get_a_utf8_locale(self):
+        plain = {k: v for k, v in os.environ.items() if not k.startswith("LC_")}
+        # Python itself may move LC_CTYPE to UTF-8 (PEP 538); without that the
+        # service sets LC_ALL.
+        for name, extra in [("coerced", {}), ("not coerced", {"PYTHONCOERCECLOCALE": "0"})]:
+            with self.subTest(name):
+                service = ServiceProcess(env=dict(plain, LANG="C", **extra))
+                try:
+                    answer = service.run("bash", ["-c", "locale charmap"])
+                    self.assertEqual(answer.out, b"UTF-8\n")
+                finally:
+                    service.close()
 
     def test_no_token_no_service(self):
         env = {k: v for k, v in os.environ.items() if k != "ZORVU_BRIDGE_TOKEN"}

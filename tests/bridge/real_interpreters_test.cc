@@ -41,7 +41,7 @@ std::vector<std::string> Utf8All(const std::vector<std::wstring>& texts) {
   return out;
 }
 
-class RealInterpreterTest : public ::testing::Test {
+class BridgeRealInterpreterTest : public ::testing::Test {
  protected:
   void SetUp() override {
     std::optional<BridgeEndpoint> found = FindBridgeEndpoint();
@@ -102,7 +102,7 @@ class RealInterpreterTest : public ::testing::Test {
   HostDir dir;
 };
 
-TEST_F(RealInterpreterTest, BashScriptSeesItselfAndTheArgumentsAndItsCodeComesBack) {
+TEST_F(BridgeRealInterpreterTest, BashScriptSeesItselfAndTheArgumentsAndItsCodeComesBack) {
   std::wstring exe = StampBash(
       "printf '%s\\0' \"$0\" \"$@\"\n"
       "printf '%s\\n' \"$RUNFILES_MANIFEST_ONLY\" \"$RUNFILES_MANIFEST_FILE\" \"${PATH%%:*}\" >&2\n"
@@ -115,7 +115,7 @@ TEST_F(RealInterpreterTest, BashScriptSeesItselfAndTheArgumentsAndItsCodeComesBa
   EXPECT_EQ(r.exit_code, 42u);
 }
 
-TEST_F(RealInterpreterTest, BashExitCodesComeBackWhole) {
+TEST_F(BridgeRealInterpreterTest, BashExitCodesComeBackWhole) {
   const std::vector<std::pair<std::string, uint32_t>> table = {
       {"exit 0\n", 0}, {"exit 255\n", 255}, {"kill -TERM $$\n", kSignalExitBase + 15}};
   for (const auto& [body, code] : table) {
@@ -123,7 +123,7 @@ TEST_F(RealInterpreterTest, BashExitCodesComeBackWhole) {
   }
 }
 
-TEST_F(RealInterpreterTest, PythonMainFileSeesItsArgvAndItsCodeComesBack) {
+TEST_F(BridgeRealInterpreterTest, PythonMainFileSeesItsArgvAndItsCodeComesBack) {
   std::wstring exe = StampPython(
       "import os, sys\n"
       "sys.stdout.buffer.write(b''.join(os.fsencode(a) + b'\\0' for a in sys.argv))\n"
@@ -137,7 +137,7 @@ TEST_F(RealInterpreterTest, PythonMainFileSeesItsArgvAndItsCodeComesBack) {
   EXPECT_EQ(r.exit_code, 7u);
 }
 
-TEST_F(RealInterpreterTest, PythonFailureReachesTheUser) {
+TEST_F(BridgeRealInterpreterTest, PythonFailureReachesTheUser) {
   std::wstring exe = StampPython("raise SystemExit('it went wrong')\n");
   ProcessResult r = Launch(exe, {});
   EXPECT_EQ(r.out, "");

@@ -62,7 +62,7 @@ struct JvmCase {
 
 void PrintTo(const JvmCase& c, std::ostream* os) { *os << c.name; }
 
-class RealJvmTest : public ::testing::TestWithParam<JvmCase> {
+class BridgeRealJvmTest : public ::testing::TestWithParam<JvmCase> {
  protected:
   void SetUp() override {
     std::optional<BridgeEndpoint> found = FindBridgeEndpoint();
@@ -124,7 +124,7 @@ class RealJvmTest : public ::testing::TestWithParam<JvmCase> {
   HostDir dir;
 };
 
-TEST_P(RealJvmTest, JavaLoadsEveryEntryAndItsCodeComesBack) {
+TEST_P(BridgeRealJvmTest, JavaLoadsEveryEntryAndItsCodeComesBack) {
   std::vector<std::wstring> argv = {StampApp(GetParam())};
   argv.insert(argv.end(), kUserArguments.begin(), kUserArguments.end());
   ProcessResult r = Run(argv);
@@ -140,7 +140,7 @@ TEST_P(RealJvmTest, JavaLoadsEveryEntryAndItsCodeComesBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, RealJvmTest,
+    Table, BridgeRealJvmTest,
     ::testing::Values(JvmCase{"ShortClasspath", nullptr, 0},
                       // 50 entries of about 190 characters: over the limit of 7000.
                       JvmCase{"LongClasspathAsJava11FlagFile", "11", 50},
