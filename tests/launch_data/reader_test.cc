@@ -34,7 +34,7 @@ std::string Trailer(int64_t n) {
   return bytes;
 }
 
-// The spec-sized example: 16 + 1 + 19 + 1 bytes.
+// The documented example block: 16 + 1 + 19 + 1 bytes.
 const std::string kExampleBlock("binary_type=Bash\0workspace_name=main\0", 37);
 // Stands in for the executable before the block; its content must not matter.
 const std::string kExecutable("MZ\x90\0\x03\0\0\0executable bytes\0\0\0\0", 28);
