@@ -9,7 +9,7 @@
 #include "tools/bridge/protocol.h"
 #include "tools/bridge/relay.h"
 #include "tools/bridge/request_builder.h"
-#include "tools/bridge/utf8.h"
+#include "tools/common/windows_text.h"
 
 namespace zorvu::bridge {
 namespace {
@@ -27,7 +27,7 @@ uint32_t Fail(uint32_t exit_code, const std::string& message) {
 
 std::string Utf8OrMark(const std::wstring& text) {
   std::string out;
-  return ToUtf8(text, &out) ? out : "(not valid UTF-16)";
+  return tools::Utf8FromWide(text, &out) ? out : "(not valid UTF-16)";
 }
 
 bool ParsePort(const std::wstring& text, uint16_t* port) {

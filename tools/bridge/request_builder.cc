@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "tools/bridge/utf8.h"
+#include "tools/common/windows_text.h"
 
 namespace zorvu::bridge {
 
@@ -27,7 +27,7 @@ bool BuildRequest(const ClientView& view, const HostPathFn& to_host, const ReadF
                   BridgeRequest* request, std::string* error) {
   const std::wstring program = ProgramNameOf(view.module_path);
   request->token = view.token;
-  if (!ToUtf8(program, &request->program)) {
+  if (!tools::Utf8FromWide(program, &request->program)) {
     *error = "the program's name is not valid UTF-16";
     return false;
   }
@@ -42,7 +42,7 @@ bool BuildRequest(const ClientView& view, const HostPathFn& to_host, const ReadF
   for (const auto& variable : view.variables) {
     std::string name;
     std::string value;
-    if (!ToUtf8(variable.first, &name)) {
+    if (!tools::Utf8FromWide(variable.first, &name)) {
       *error = "a variable name is not valid UTF-16";
       return false;
     }

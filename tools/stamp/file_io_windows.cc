@@ -7,7 +7,7 @@
 
 #include "src/main/cpp/util/scoped_handle.h"
 #include "tools/stamp/file_io.h"
-#include "tools/stamp/windows_text.h"
+#include "tools/common/windows_text.h"
 
 namespace zorvu::stamp {
 
@@ -33,7 +33,7 @@ std::string SystemError(const std::string& what, const std::string& path) {
 // trees work without the system's long-path opt-in. The margin leaves room
 // for the temporary file's suffix.
 bool WindowsPath(const std::string& utf8, std::wstring* path) {
-  if (!WideFromUtf8(utf8, path)) return false;
+  if (!tools::WideFromUtf8(utf8, path)) return false;
   if (path->size() < MAX_PATH - 32 || path->compare(0, 4, L"\\\\?\\") == 0) return true;
   DWORD size = GetFullPathNameW(path->c_str(), 0, nullptr, nullptr);
   if (size == 0) return false;

@@ -7,7 +7,7 @@
 #include "tools/stamp/stamp_tool.h"
 
 #ifdef _WIN32
-#include "tools/stamp/windows_text.h"
+#include "tools/common/windows_text.h"
 #endif
 
 namespace {
@@ -28,7 +28,7 @@ int wmain(int argc, wchar_t** argv) {
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i) {
     std::string arg;
-    if (!zorvu::stamp::Utf8FromWide(argv[i], &arg)) {
+    if (!zorvu::tools::Utf8FromWide(argv[i], &arg)) {
       std::fprintf(stderr, "stamp: argument %d is not valid UTF-16 text\n", i);
       return zorvu::stamp::kExitUsage;
     }

@@ -1,10 +1,10 @@
-#include "tools/stamp/windows_text.h"
+#include "tools/common/windows_text.h"
 
 #include <windows.h>
 
 #include <climits>
 
-namespace zorvu::stamp {
+namespace zorvu::tools {
 
 bool Utf8FromWide(const std::wstring& wide, std::string* utf8) {
   utf8->clear();
@@ -31,4 +31,4 @@ bool WideFromUtf8(const std::string& utf8, std::wstring* wide) {
                              size) == size;
 }
 
-}  // namespace zorvu::stamp
+}  // namespace zorvu::tools
