@@ -69,14 +69,15 @@ bool ManifestMap::Load(std::unique_ptr<char[]> bytes, size_t size, std::wstring*
   while (p < end) {
     const char* lf = static_cast<const char*>(std::memchr(p, '\n', end - p));
     const char* line_end = lf ? lf : end;
-    if (!AddLine(p, line_end, bad_line)) return false;
+    // As text-mode reading does: a CR goes only when an LF follows it.
+    const char* text_end = lf && lf > p && lf[-1] == '\r' ? lf - 1 : line_end;
+    if (!AddLine(p, text_end, bad_line)) return false;
     p = line_end + 1;
   }
   return true;
 }
 
 bool ManifestMap::AddLine(const char* begin, const char* end, std::wstring* bad_line) {
-  if (end > begin && end[-1] == '\r') --end;
   // One pass finds the first blank and sees whether the line is plain ASCII
   // without NUL, as nearly every line of a real manifest is.
   const char* blank = nullptr;

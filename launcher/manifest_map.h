@@ -19,7 +19,7 @@ namespace zorvu::launcher {
 
 class ManifestMap {
  public:
-  // Takes the whole file. Lines end at LF (a CR before it is dropped); each
+  // Takes the whole file. Lines end at LF (a CR right before it is dropped); each
   // is "runfiles-path real-path", split at the first blank; the first line of
   // a path wins. On an empty line or one without a blank, returns false with
   // that line (decoded from UTF-8) in *bad_line.

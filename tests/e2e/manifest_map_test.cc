@@ -104,6 +104,14 @@ TEST(ManifestMapTest, BadLines) {
   }
 }
 
+TEST(ManifestMapTest, OnlyACarriageReturnBeforeALineFeedIsDropped) {
+  ManifestMap map;
+  ASSERT_TRUE(Load(&map, "ws/a x\r\nws/b y\r\r\nws/c z\r"));
+  EXPECT_EQ(map.Find(L"ws/a"), L"x");
+  EXPECT_EQ(map.Find(L"ws/b"), L"y\r");
+  EXPECT_EQ(map.Find(L"ws/c"), L"z\r");  // the last line has no LF
+}
+
 TEST(ManifestMapTest, EmptyFileHasNoEntries) {
   ManifestMap map;
   ASSERT_TRUE(Load(&map, ""));
