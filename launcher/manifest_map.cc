@@ -40,6 +40,22 @@ bool IsValidUtf8(const unsigned char* p, const unsigned char* end) {
   return true;
 }
 
+// Nearly every line of a real manifest is plain ASCII without NUL; eight
+// bytes at a time tell.
+bool IsPlainAscii(const char* p, const char* end) {
+  constexpr uint64_t kHigh = 0x8080808080808080ull;
+  constexpr uint64_t kOnes = 0x0101010101010101ull;
+  for (; end - p >= 8; p += 8) {
+    uint64_t word;
+    std::memcpy(&word, p, sizeof(word));
+    if ((word & kHigh) != 0 || ((word - kOnes) & ~word & kHigh) != 0) return false;
+  }
+  for (; p < end; ++p) {
+    if (*p == '\0' || static_cast<unsigned char>(*p) >= 0x80) return false;
+  }
+  return true;
+}
+
 bool HasUnpairedSurrogate(const std::wstring& text) {
   for (size_t i = 0; i < text.size(); ++i) {
     wchar_t c = text[i];
@@ -78,25 +94,14 @@ bool ManifestMap::Load(std::unique_ptr<char[]> bytes, size_t size, std::wstring*
 }
 
 bool ManifestMap::AddLine(const char* begin, const char* end, std::wstring* bad_line) {
-  // One pass finds the first blank and sees whether the line is plain ASCII
-  // without NUL, as nearly every line of a real manifest is.
-  const char* blank = nullptr;
-  bool plain = true;
-  for (const char* p = begin; p < end; ++p) {
-    const unsigned char c = static_cast<unsigned char>(*p);
-    if (c == ' ' && blank == nullptr) blank = p;
-    if (c == 0 || c >= 0x80) {
-      plain = false;
-      break;
-    }
-  }
+  const bool plain = IsPlainAscii(begin, end);
   if (!plain) {
     // The text ends at an embedded NUL, as a C string would.
     if (const void* nul = std::memchr(begin, '\0', end - begin)) {
       end = static_cast<const char*>(nul);
     }
-    blank = static_cast<const char*>(std::memchr(begin, ' ', end - begin));
   }
+  const char* blank = static_cast<const char*>(std::memchr(begin, ' ', end - begin));
   if (blank == nullptr) {
     *bad_line = mintu_util::CstringToWstring(std::string(begin, end));
     return false;
