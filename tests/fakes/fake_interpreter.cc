@@ -10,18 +10,11 @@
 #include <vector>
 
 #include "tests/fakes/record_format.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
-std::string Utf8(const std::wstring& text) {
-  if (text.empty()) return {};
-  int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr,
-                              0, nullptr, nullptr);
-  std::string out(n, '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), &out[0], n,
-                      nullptr, nullptr);
-  return out;
-}
+using zorvu::testing::Utf8;
 
 bool Env(const wchar_t* name, std::wstring* value) {
   std::vector<wchar_t> buffer(32768);

@@ -40,6 +40,8 @@ CHUNK = 64 << 10
 REQUEST_TIMEOUT = 60.0   # seconds for a client to send its request
 SEND_TIMEOUT = 600.0     # seconds a client may leave output unread
 DRAIN_TIME = 5.0         # seconds to wait for the streams after the program ended
+DRAIN_TIMEOUT = 2.0      # seconds to take the rest of a refused request
+DRAIN_LIMIT = 256 << 20  # bytes of a refused request taken at most
 DRIVE_LINK = re.compile(r".*/dosdevices/[a-z]:")
 
 
@@ -116,6 +118,17 @@ class Service:
     def refuse(self, conn, message):
         try:
             conn.sendall(frame(b"r", message.encode("utf-8", "replace")))
+            # Closing with the client's request still unread would reset the
+            # connection, and a reset can discard the answer before the client
+            # reads it: end our side, then take what the client still sends.
+            conn.shutdown(socket.SHUT_WR)
+            conn.settimeout(DRAIN_TIMEOUT)
+            drained = 0
+            while drained < DRAIN_LIMIT:
+                chunk = conn.recv(65536)
+                if not chunk:
+                    break
+                drained += len(chunk)
         except OSError:
             pass
 
