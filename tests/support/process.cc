@@ -87,10 +87,20 @@ ProcessResult RunProcess(const std::wstring& command_line, const ProcessOptions&
   PROCESS_INFORMATION pi = {};
   std::wstring env = EnvironmentBlock(options.env);
   std::wstring cmd = command_line;
-  if (!CreateProcessW(nullptr, &cmd[0], nullptr, nullptr, TRUE, CREATE_UNICODE_ENVIRONMENT,
-                      &env[0], options.cwd.empty() ? nullptr : options.cwd.c_str(), &si, &pi)) {
-    ADD_FAILURE() << "CreateProcessW failed with " << GetLastError() << " for "
-                  << Utf8(command_line);
+  // Wine under heavy load now and then refuses a start with
+  // ERROR_INTERNAL_ERROR; that says nothing about the program, so try again.
+  bool started = false;
+  DWORD error = 0;
+  for (int attempt = 0; attempt < 5 && !started; ++attempt) {
+    if (attempt > 0) Sleep(200);
+    started = CreateProcessW(nullptr, &cmd[0], nullptr, nullptr, TRUE, CREATE_UNICODE_ENVIRONMENT,
+                             &env[0], options.cwd.empty() ? nullptr : options.cwd.c_str(), &si,
+                             &pi) != FALSE;
+    error = started ? 0 : GetLastError();
+    if (!started && error != ERROR_INTERNAL_ERROR) break;
+  }
+  if (!started) {
+    ADD_FAILURE() << "CreateProcessW failed with " << error << " for " << Utf8(command_line);
     return result;
   }
   ScopedHandle process(pi.hProcess), thread(pi.hThread);
