@@ -16,19 +16,6 @@ WinsockSession::~WinsockSession() {
   if (startup_error == 0) WSACleanup();
 }
 
-ScopedSocket& ScopedSocket::operator=(ScopedSocket&& other) noexcept {
-  if (this != &other) {
-    Reset(other.value);
-    other.value = INVALID_SOCKET;
-  }
-  return *this;
-}
-
-void ScopedSocket::Reset(SOCKET s) {
-  if (value != INVALID_SOCKET) closesocket(value);
-  value = s;
-}
-
 bool ConnectLoopback(uint16_t port, ScopedSocket* connection, int* error) {
   ScopedSocket s(socket(AF_INET, SOCK_STREAM, IPPROTO_TCP));
   if (!s.IsValid()) {

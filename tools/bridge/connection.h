@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+#include "src/main/cpp/util/scoped_handle.h"
+
 namespace zorvu::bridge {
 
 // Winsock for the lifetime of the object.
@@ -23,22 +25,13 @@ class WinsockSession {
   int startup_error;
 };
 
-class ScopedSocket {
- public:
-  ScopedSocket() = default;
-  explicit ScopedSocket(SOCKET s) : value(s) {}
-  ~ScopedSocket() { Reset(); }
-  ScopedSocket(const ScopedSocket&) = delete;
-  ScopedSocket& operator=(const ScopedSocket&) = delete;
-  ScopedSocket(ScopedSocket&& other) noexcept : value(other.value) { other.value = INVALID_SOCKET; }
-  ScopedSocket& operator=(ScopedSocket&& other) noexcept;
-  SOCKET Get() const { return value; }
-  bool IsValid() const { return value != INVALID_SOCKET; }
-  void Reset(SOCKET s = INVALID_SOCKET);
-
- private:
-  SOCKET value = INVALID_SOCKET;
+struct SocketTraits {
+  using Value = SOCKET;
+  static Value Invalid() { return INVALID_SOCKET; }
+  static bool IsValid(Value v) { return v != INVALID_SOCKET; }
+  static void Close(Value v) { closesocket(v); }
 };
+using ScopedSocket = mintu_util::ScopedObject<SocketTraits>;
 
 // Connects to 127.0.0.1:port. False with the Winsock error in *error.
 bool ConnectLoopback(uint16_t port, ScopedSocket* connection, int* error);

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "src/main/cpp/util/scoped_handle.h"
+#include "src/main/cpp/util/wide_buffer.h"
 
 namespace zorvu::bridge {
 namespace {
@@ -24,35 +25,18 @@ bool ReadModulePath(std::wstring* path) {
 }
 
 bool ReadCurrentDirectory(std::wstring* cwd) {
-  for (;;) {
-    DWORD size = GetCurrentDirectoryW(0, nullptr);
-    if (size == 0) return false;
-    std::wstring buffer(size, L'\0');
-    DWORD n = GetCurrentDirectoryW(size, &buffer[0]);
-    if (n == 0) return false;
-    if (n < size) {
-      buffer.resize(n);
-      *cwd = buffer;
-      return true;
-    }
-  }
+  DWORD error = 0;
+  return mintu_util::FillWideBuffer(
+      [](wchar_t* buffer, DWORD size) { return GetCurrentDirectoryW(size, buffer); }, cwd, &error);
 }
 
 }  // namespace
 
 bool ReadVariable(const wchar_t* name, std::wstring* value) {
-  for (;;) {
-    DWORD size = GetEnvironmentVariableW(name, nullptr, 0);
-    if (size == 0) return false;
-    std::wstring buffer(size, L'\0');
-    DWORD n = GetEnvironmentVariableW(name, &buffer[0], size);
-    if (n == 0) return false;
-    if (n < size) {
-      buffer.resize(n);
-      *value = buffer;
-      return true;
-    }
-  }
+  DWORD error = 0;
+  return mintu_util::FillWideBuffer(
+      [name](wchar_t* buffer, DWORD size) { return GetEnvironmentVariableW(name, buffer, size); },
+      value, &error);
 }
 
 bool ReadClientView(const std::vector<std::wstring>& argv, ClientView* view) {
