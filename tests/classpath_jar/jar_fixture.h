@@ -40,13 +40,6 @@ inline std::wstring LongForm(const std::wstring& path) {
   return n > 0 && n < 32768 ? std::wstring(buffer.data(), n) : path;
 }
 
-inline std::wstring AsciiLower(std::wstring text) {
-  for (auto& c : text) {
-    if (c >= L'A' && c <= L'Z') c = c - L'A' + L'a';
-  }
-  return text;
-}
-
 inline bool IsDirectory(const std::wstring& path) {
   DWORD attributes = GetFileAttributesW(path.c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);

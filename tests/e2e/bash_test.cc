@@ -18,7 +18,7 @@ class BashTest : public LauncherTest {
             {"bash_file_rlocationpath", "ws/bin/tool.sh"}};
   }
   std::wstring Script(const std::wstring& exe_name) {
-    return Lower(dir.path()) + L"\\" + Lower(exe_name) + L".runfiles/ws/bin/tool.sh";
+    return AsciiLower(dir.path()) + L"\\" + AsciiLower(exe_name) + L".runfiles/ws/bin/tool.sh";
   }
 };
 
@@ -70,7 +70,7 @@ TEST_F(BashTest, MissingBashFallsBackToTheProgramSearch) {
     ProcessResult r = Run(Stamp(L"tool.exe", Bash(bash)), {}, {{L"PATH", L"C:\\p"}});
     ASSERT_EQ(r.exit_code, 0u) << r.err;
     FakeRecord child = Child(L"bash");
-    EXPECT_EQ(Lower(child.program), Lower(dir / L"bash.exe"));
+    EXPECT_EQ(AsciiLower(child.program), AsciiLower(dir / L"bash.exe"));
     EXPECT_EQ(child.env[L"PATH"], L"C:\\p");
   }
 }

@@ -21,7 +21,7 @@ class ChildProcessTest : public LauncherTest {
                              {"symlink_runfiles_enabled", "0"},
                              {"python_bin_path", Utf8(python)},
                              {"python_file_short_path", "main.py"}});
-    main_file = Lower(dir.path()) + L"\\app.exe.runfiles/ws/main.py";
+    main_file = AsciiLower(dir.path()) + L"\\app.exe.runfiles/ws/main.py";
   }
 
   std::wstring python, exe, main_file;
@@ -94,7 +94,7 @@ TEST_F(ChildProcessTest, MissingInterpreterIsReportedWithTheSystemError) {
                                               {"bash_bin_path", "C:/nowhere/bash.exe"},
                                               {"bash_file_rlocationpath", "ws/t.sh"}});
   ProcessResult r = Run(bash_exe, {L"a b"});
-  std::wstring script = Lower(dir.path()) + L"\\tool.exe.runfiles/ws/t.sh";
+  std::wstring script = AsciiLower(dir.path()) + L"\\tool.exe.runfiles/ws/t.sh";
   std::string command = "\"bash.exe\" -c \"\\\"$0\\\" \\\"$@\\\"\" " + Utf8(script) + " \"a b\"";
   EXPECT_EQ(r.err, "LAUNCHER ERROR: Cannot launch process: " + command + "\r\nReason: (error: 2): " +
                        InTextMode(SystemText(2)) + "\r\n");

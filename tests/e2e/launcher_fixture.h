@@ -12,19 +12,7 @@
 
 namespace zorvu::testing {
 
-inline std::wstring Lower(std::wstring text) {
-  for (auto& c : text) {
-    if (c >= L'A' && c <= L'Z') c = c - L'A' + L'a';
-  }
-  return text;
-}
-
-inline std::wstring Slashes(std::wstring text) {
-  for (auto& c : text) {
-    if (c == L'\\') c = L'/';
-  }
-  return text;
-}
+inline std::wstring Slashes(const std::wstring& text) { return ReplaceAll(text, L"\\", L"/"); }
 
 class LauncherTest : public ::testing::Test {
  protected:

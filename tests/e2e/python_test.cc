@@ -20,7 +20,7 @@ class PythonTest : public LauncherTest {
 
 TEST_F(PythonTest, FileToRun) {
   std::wstring python = Fake(L"py\\python.exe");
-  std::wstring runfiles = Lower(dir.path()) + L"\\app.exe.runfiles/";
+  std::wstring runfiles = AsciiLower(dir.path()) + L"\\app.exe.runfiles/";
   struct Case {
     LaunchRecords more;
     std::wstring file;
@@ -74,7 +74,7 @@ TEST_F(PythonTest, InterpreterChoice) {
         Run(Stamp(L"app.exe", Python(c.python_bin_path, {{"python_file_short_path", "m.py"}})));
     ASSERT_EQ(r.exit_code, 0u) << r.err;
     FakeRecord child = Child(L"python");
-    EXPECT_EQ(Lower(child.program), Lower(c.program));
+    EXPECT_EQ(AsciiLower(child.program), AsciiLower(c.program));
     EXPECT_EQ(child.argv[1], L"C:\\m.py");
   }
 }

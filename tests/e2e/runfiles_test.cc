@@ -36,7 +36,7 @@ TEST_F(RunfilesTest, WithoutManifestTheRunfilesDirectoryIsUsed) {
   ProcessResult r = Run(exe);
   ASSERT_EQ(r.exit_code, 0u) << r.err;
   FakeRecord child = Child(L"python");
-  std::wstring runfiles = Lower(dir.path()) + L"\\app.exe.runfiles";
+  std::wstring runfiles = AsciiLower(dir.path()) + L"\\app.exe.runfiles";
   EXPECT_EQ(MainFileOf(child), runfiles + L"/ws/pkg/main.py");
   EXPECT_EQ(child.env[L"RUNFILES_DIR"], runfiles);
   EXPECT_EQ(child.env.count(L"RUNFILES_MANIFEST_FILE"), 0u);
@@ -110,7 +110,7 @@ TEST_F(RunfilesTest, RunfilesDirVariable) {
   MakeDirs(dir / L"Work\\RF2");
   ASSERT_EQ(Run(exe, {}, {{L"RUNFILES_DIR", L"RF2"}}, dir / L"Work").exit_code, 0u);
   child = Child(L"python");
-  std::wstring expected = Lower(dir / L"Work\\RF2");
+  std::wstring expected = AsciiLower(dir / L"Work\\RF2");
   EXPECT_EQ(child.env[L"RUNFILES_DIR"], expected);
   EXPECT_EQ(MainFileOf(child), expected + L"/ws/pkg/main.py");
 }
@@ -199,7 +199,7 @@ TEST_F(RunfilesTest, EmptyManifestFallsBackToTheDirectory) {
   WriteFileBytes(dir / L"app.exe.runfiles\\MANIFEST", "");
   ASSERT_EQ(Run(exe).exit_code, 0u);
   FakeRecord child = Child(L"python");
-  EXPECT_EQ(MainFileOf(child), Lower(dir.path()) + L"\\app.exe.runfiles/ws/pkg/main.py");
+  EXPECT_EQ(MainFileOf(child), AsciiLower(dir.path()) + L"\\app.exe.runfiles/ws/pkg/main.py");
   // The manifest file exists, so the child is told to use it.
   EXPECT_EQ(child.env[L"RUNFILES_MANIFEST_ONLY"], L"1");
 }

@@ -87,6 +87,8 @@ void CopyFileOrFail(const std::wstring& from, const std::wstring& to);
 std::string Utf8(const std::wstring& text);
 std::wstring Wide(const std::string& utf8);
 std::wstring ReplaceAll(std::wstring text, const std::wstring& from, const std::wstring& to);
+// A-Z lowered, nothing else: the launcher's comparable form of a path.
+std::wstring AsciiLower(std::wstring text);
 // The names in dir, sorted, without "." and "..".
 std::vector<std::wstring> NamesIn(const std::wstring& dir);
 
