@@ -118,9 +118,9 @@ int wmain(int argc, wchar_t** argv) {
   wchar_t temp[MAX_PATH + 1];
   GetTempPathW(MAX_PATH + 1, temp);
   const bool keep = argc > 2;
-  std::wstring work = keep ? std::wstring(argv[2])
-                           : std::wstring(temp) + L"zorvu-bench-" +
-                                 std::to_wstring(GetCurrentProcessId());
+  std::wstring work =
+      keep ? std::wstring(argv[2])
+           : std::wstring(temp) + L"zorvu-bench-" + std::to_wstring(GetCurrentProcessId());
   CreateDirectoryW(work.c_str(), nullptr);
 
   std::wstring child = L"\"" + own_dir + L"\\trivial_child.exe\"";
@@ -131,7 +131,8 @@ int wmain(int argc, wchar_t** argv) {
   const size_t sizes[] = {10, 10000, 100000, 1000000};
   for (size_t lines : sizes) {
     configs.push_back({"(c) launcher, manifest of " + std::to_string(lines) + " lines",
-                       L"\"" + MakeTarget(work, own_dir, lines) + L"\"", {}});
+                       L"\"" + MakeTarget(work, own_dir, lines) + L"\"",
+                       {}});
   }
   for (Config& config : configs) RunOnce(&config);  // warm the file cache
   for (int rep = 0; rep < repetitions; ++rep) {

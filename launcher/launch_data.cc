@@ -103,8 +103,7 @@ const wchar_t* ParseErrorFormat(ParseError error) {
 
 }  // namespace
 
-bool LaunchBlockReader::LoadLaunchInfo(const std::wstring& own_path,
-                                       LaunchInfoMap* launch_info) {
+bool LaunchBlockReader::LoadLaunchInfo(const std::wstring& own_path, LaunchInfoMap* launch_info) {
   std::wstring path = RequireAbsoluteWindowsPath(own_path.c_str());
   ScopedHandle file = OpenShared(path);
   if (!file.IsValid()) {
@@ -129,8 +128,7 @@ bool LaunchBlockReader::LoadLaunchInfo(const std::wstring& own_path,
   return CheckBlockLength(n, size.QuadPart) && ReadAndParseBlock(file.Get(), n, launch_info);
 }
 
-bool LaunchBlockReader::ParseLaunchBlock(const char* bytes, int64_t n,
-                                         LaunchInfoMap* launch_info) {
+bool LaunchBlockReader::ParseLaunchBlock(const char* bytes, int64_t n, LaunchInfoMap* launch_info) {
   if (n < 0) {
     ReportError(L"Invalid launch data length %hs", std::to_string(n).c_str());
     return false;
@@ -141,8 +139,7 @@ bool LaunchBlockReader::ParseLaunchBlock(const char* bytes, int64_t n,
     return true;
   };
   std::string bad_text;
-  ParseError error =
-      launch_data::ParseRecords(bytes, static_cast<size_t>(n), insert, &bad_text);
+  ParseError error = launch_data::ParseRecords(bytes, static_cast<size_t>(n), insert, &bad_text);
   if (error == ParseError::kNone) return true;
   ReportError(ParseErrorFormat(error), bad_text.c_str());
   return false;

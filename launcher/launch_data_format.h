@@ -37,8 +37,7 @@ using RecordSink = std::function<bool(std::string key, std::string value)>;
 // Parses n bytes. Never reads beyond them. Stops at the first bad record,
 // with its text in *bad_text (when not null). NUL bytes at the end of the
 // block are padding, not an empty record.
-ParseError ParseRecords(const char* bytes, size_t n, const RecordSink& sink,
-                        std::string* bad_text);
+ParseError ParseRecords(const char* bytes, size_t n, const RecordSink& sink, std::string* bad_text);
 
 // The 8-byte trailer.
 int64_t DecodeTrailer(const unsigned char* eight_bytes);

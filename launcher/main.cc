@@ -59,6 +59,4 @@ ExitStatus Main(int argc, wchar_t* argv[]) {
 }  // namespace
 }  // namespace zorvu::launcher
 
-int wmain(int argc, wchar_t* argv[]) {
-  return static_cast<int>(zorvu::launcher::Main(argc, argv));
-}
+int wmain(int argc, wchar_t* argv[]) { return static_cast<int>(zorvu::launcher::Main(argc, argv)); }

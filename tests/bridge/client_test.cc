@@ -44,14 +44,14 @@ class BridgeClientTest : public ::testing::Test {
 
 TEST_F(BridgeClientTest, SendsWhatItReceivedAsHostText) {
   FakeService service(FakeService::AnswerAfter::kRequest, ExitFrame(0));
-  ProcessResult result =
-      Run(L"Python.EXE", {L"Z:\\tmp\\main.py", L"a b", L"", L"q\"uote\\", L"\u00e9"}, service.port(),
-          {{L"RUNFILES_DIR", L"Z:\\tmp\\r.runfiles"},
-           {L"RUNFILES_MANIFEST_ONLY", L"1"},
-           {L"RUNFILES_MANIFEST_FILE", std::nullopt},
-           {L"JAVA_RUNFILES", L"Z:/tmp/j;x"},
-           {L"PATH", L"Z:\\tmp\\bin;Z:\\usr\\bin"},
-           {L"NOT_BRIDGED", L"Z:\\tmp"}});
+  ProcessResult result = Run(
+      L"Python.EXE", {L"Z:\\tmp\\main.py", L"a b", L"", L"q\"uote\\", L"\u00e9"}, service.port(),
+      {{L"RUNFILES_DIR", L"Z:\\tmp\\r.runfiles"},
+       {L"RUNFILES_MANIFEST_ONLY", L"1"},
+       {L"RUNFILES_MANIFEST_FILE", std::nullopt},
+       {L"JAVA_RUNFILES", L"Z:/tmp/j;x"},
+       {L"PATH", L"Z:\\tmp\\bin;Z:\\usr\\bin"},
+       {L"NOT_BRIDGED", L"Z:\\tmp"}});
   EXPECT_EQ(result.exit_code, 0u) << result.err;
   const BridgeRequest& request = service.request();
   EXPECT_EQ(service.drive_token(), kToken);
@@ -65,11 +65,10 @@ TEST_F(BridgeClientTest, SendsWhatItReceivedAsHostText) {
                                          {Kind::kLiteral, "q\"uote\\"},
                                          {Kind::kLiteral, "\xc3\xa9"}};
   EXPECT_EQ(request.arguments, arguments);
-  std::vector<std::pair<std::string, std::string>> variables = {
-      {"RUNFILES_DIR", "/tmp/r.runfiles"},
-      {"RUNFILES_MANIFEST_ONLY", "1"},
-      {"JAVA_RUNFILES", "/tmp/j;x"},
-      {"PATH", "/tmp/bin:/usr/bin"}};
+  std::vector<std::pair<std::string, std::string>> variables = {{"RUNFILES_DIR", "/tmp/r.runfiles"},
+                                                                {"RUNFILES_MANIFEST_ONLY", "1"},
+                                                                {"JAVA_RUNFILES", "/tmp/j;x"},
+                                                                {"PATH", "/tmp/bin:/usr/bin"}};
   EXPECT_EQ(request.variables, variables);
 }
 

@@ -91,7 +91,8 @@ bool Listen(ScopedSocket* s, int backlog, uint16_t* port) {
   address.sin_family = AF_INET;
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   int size = sizeof(address);
-  if (!s->IsValid() || bind(s->Get(), reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
+  if (!s->IsValid() ||
+      bind(s->Get(), reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
       (backlog > 0 && listen(s->Get(), backlog) != 0) ||
       getsockname(s->Get(), reinterpret_cast<sockaddr*>(&address), &size) != 0) {
     ADD_FAILURE() << "cannot bind to 127.0.0.1: " << WSAGetLastError();

@@ -25,7 +25,8 @@ TEST(BridgeWithRealDriveRootTest, ReplacesOnlyAWholeLeadingLink) {
       {"/q/p/dosdevices/c:/x", "/q/p/dosdevices/c:/x"},
       {"/tmp/x", "/tmp/x"},
   };
-  for (const auto& [mapped, real] : table) EXPECT_EQ(WithRealDriveRoot(mapped, roots), real) << mapped;
+  for (const auto& [mapped, real] : table)
+    EXPECT_EQ(WithRealDriveRoot(mapped, roots), real) << mapped;
 }
 
 // Like Wine: a path maps while its parent exists.

@@ -37,9 +37,9 @@ TEST(BridgeProtocolTest, DriveQueryAndAnswer) {
   std::vector<std::string> roots;
   ASSERT_TRUE(ParseDriveAnswer("\x02\0\0\0\x02\0\0\0/c\x00\0\0\0"s, 2, &roots));
   EXPECT_EQ(roots, (std::vector<std::string>{"/c", ""}));
-  EXPECT_FALSE(ParseDriveAnswer("\x01\0\0\0\x02\0\0\0/c"s, 2, &roots));      // count differs
-  EXPECT_FALSE(ParseDriveAnswer("\x01\0\0\0\x03\0\0\0/c"s, 1, &roots));      // cut short
-  EXPECT_FALSE(ParseDriveAnswer("\x01\0\0\0\x02\0\0\0/cX"s, 1, &roots));     // trailing bytes
+  EXPECT_FALSE(ParseDriveAnswer("\x01\0\0\0\x02\0\0\0/c"s, 2, &roots));   // count differs
+  EXPECT_FALSE(ParseDriveAnswer("\x01\0\0\0\x03\0\0\0/c"s, 1, &roots));   // cut short
+  EXPECT_FALSE(ParseDriveAnswer("\x01\0\0\0\x02\0\0\0/cX"s, 1, &roots));  // trailing bytes
 }
 
 TEST(BridgeProtocolTest, FrameHeaders) {

@@ -25,9 +25,17 @@ using zorvu::testing::WriteFileBytes;
 
 // What a user passes: blanks, quotes, backslashes (also before a quote and
 // at the end, where the launcher doubles them), an empty one, non-ASCII.
-const std::vector<std::wstring> kUserArguments = {
-    L"plain", L"a b", L"", L"\"quoted\"", L"back\\slash", L"a\\\"b", L"end\\", L"x y\\\\",
-    L"tab\there", L"\u00e9 \u00fc \u65e5\u672c \U0001F600", L"--print_launcher_command_not"};
+const std::vector<std::wstring> kUserArguments = {L"plain",
+                                                  L"a b",
+                                                  L"",
+                                                  L"\"quoted\"",
+                                                  L"back\\slash",
+                                                  L"a\\\"b",
+                                                  L"end\\",
+                                                  L"x y\\\\",
+                                                  L"tab\there",
+                                                  L"\u00e9 \u00fc \u65e5\u672c \U0001F600",
+                                                  L"--print_launcher_command_not"};
 
 std::string NulJoined(const std::vector<std::string>& pieces) {
   std::string out;
@@ -55,8 +63,9 @@ class BridgeRealInterpreterTest : public ::testing::Test {
     ProcessOptions options;
     options.cwd = dir.path();
     options.env = EndpointEnv(endpoint);
-    for (const wchar_t* name : {L"RUNFILES_DIR", L"RUNFILES_MANIFEST_FILE",
-                                L"RUNFILES_MANIFEST_ONLY", L"JAVA_RUNFILES", L"ZORVU_BRIDGE_DEBUG"}) {
+    for (const wchar_t* name :
+         {L"RUNFILES_DIR", L"RUNFILES_MANIFEST_FILE", L"RUNFILES_MANIFEST_ONLY", L"JAVA_RUNFILES",
+          L"ZORVU_BRIDGE_DEBUG"}) {
       options.env.emplace_back(name, std::nullopt);
     }
     std::vector<std::wstring> argv = {exe};
@@ -67,9 +76,9 @@ class BridgeRealInterpreterTest : public ::testing::Test {
   // The launcher runs the script as a program ("$0" "$@"): on the host that
   // takes the execute bit, which files written through Wine lack.
   void MakeExecutable(const std::wstring& path) {
-    ProcessResult r = RunProcess(CommandLineOf({dir / L"tools\\bash.exe", L"-c",
-                                                L"chmod +x \"$1\"", L"bash", path}),
-                                 ProcessOptions{EndpointEnv(endpoint), L"", ""});
+    ProcessResult r = RunProcess(
+        CommandLineOf({dir / L"tools\\bash.exe", L"-c", L"chmod +x \"$1\"", L"bash", path}),
+        ProcessOptions{EndpointEnv(endpoint), L"", ""});
     ASSERT_EQ(r.exit_code, 0u) << r.err;
   }
 
@@ -111,7 +120,8 @@ TEST_F(BridgeRealInterpreterTest, BashScriptSeesItselfAndTheArgumentsAndItsCodeC
   std::vector<std::string> expected = {dir.host("src/tool.sh")};
   for (const std::string& argument : Utf8All(kUserArguments)) expected.push_back(argument);
   EXPECT_EQ(r.out, NulJoined(expected));
-  EXPECT_EQ(r.err, "1\n" + dir.host("tool.exe.runfiles/MANIFEST") + "\n" + dir.host("tools") + "\n");
+  EXPECT_EQ(r.err,
+            "1\n" + dir.host("tool.exe.runfiles/MANIFEST") + "\n" + dir.host("tools") + "\n");
   EXPECT_EQ(r.exit_code, 42u);
 }
 

@@ -51,8 +51,8 @@ const char kBuild[] =
     "jar cf dep.jar -C classes Dep.class\n";
 
 const std::vector<std::wstring> kUserArguments = {
-    L"plain", L"a b", L"", L"\"quoted\"", L"back\\slash", L"a\\\"b", L"end\\",
-    L"\u00e9 \u00fc \u65e5\u672c \U0001F600"};
+    L"plain",       L"a b",    L"",      L"\"quoted\"",
+    L"back\\slash", L"a\\\"b", L"end\\", L"\u00e9 \u00fc \u65e5\u672c \U0001F600"};
 
 struct JvmCase {
   const char* name;
@@ -74,8 +74,8 @@ class BridgeRealJvmTest : public ::testing::TestWithParam<JvmCase> {
     WriteFileBytes(dir / L"build\\src\\Hello.java", kHello);
     WriteFileBytes(dir / L"build\\src\\Dep.java", kDep);
     WriteFileBytes(dir / L"build\\src\\Extra.java", kExtra);
-    ProcessResult built = Run({dir / L"tools\\bash.exe", L"-c", Wide(kBuild), L"bash",
-                               dir / L"build"});
+    ProcessResult built =
+        Run({dir / L"tools\\bash.exe", L"-c", Wide(kBuild), L"bash", dir / L"build"});
     ASSERT_EQ(built.exit_code, 0u) << built.err;
   }
 
@@ -85,9 +85,9 @@ class BridgeRealJvmTest : public ::testing::TestWithParam<JvmCase> {
     ProcessOptions options;
     options.cwd = dir.path();
     options.env = EndpointEnv(endpoint);
-    for (const wchar_t* name : {L"RUNFILES_DIR", L"RUNFILES_MANIFEST_FILE",
-                                L"RUNFILES_MANIFEST_ONLY", L"JAVA_RUNFILES", L"JVM_FLAGS",
-                                L"TEST_TMPDIR", L"ZORVU_BRIDGE_DEBUG"}) {
+    for (const wchar_t* name :
+         {L"RUNFILES_DIR", L"RUNFILES_MANIFEST_FILE", L"RUNFILES_MANIFEST_ONLY", L"JAVA_RUNFILES",
+          L"JVM_FLAGS", L"TEST_TMPDIR", L"ZORVU_BRIDGE_DEBUG"}) {
       options.env.emplace_back(name, std::nullopt);
     }
     return RunProcess(CommandLineOf(argv), options);
@@ -101,7 +101,8 @@ class BridgeRealJvmTest : public ::testing::TestWithParam<JvmCase> {
     CopyFileOrFail(dir / L"build\\hello.jar", ws + L"\\lib\\a b \u00e9.jar");
     CopyFileOrFail(dir / L"build\\dep.jar", ws + L"\\lib\\dep \u00fc\u20ac.jar");
     CopyFileOrFail(dir / L"build\\classes\\Extra.class", ws + L"\\classes dir \u00e9\\Extra.class");
-    std::string classpath = "lib/a b \xc3\xa9.jar;lib/dep \xc3\xbc\xe2\x82\xac.jar;classes dir \xc3\xa9";
+    std::string classpath =
+        "lib/a b \xc3\xa9.jar;lib/dep \xc3\xbc\xe2\x82\xac.jar;classes dir \xc3\xa9";
     for (int i = 0; i < c.filler_entries; ++i) {
       const std::string name = "filler/" + std::to_string(i) + std::string(120, 'f');
       MakeDirs(ws + L"\\" + zorvu::testing::Wide(name));
@@ -134,8 +135,8 @@ TEST_P(BridgeRealJvmTest, JavaLoadsEveryEntryAndItsCodeComesBack) {
   EXPECT_EQ(r.err, dir.host("bin/app.exe.runfiles") + "\n");
   EXPECT_EQ(r.exit_code, 5u);
   // Flag file, classpath jar and junction directory are gone again.
-  ProcessResult listing = Run({dir / L"tools\\bash.exe", L"-c", L"ls -A \"$1\"", L"bash",
-                               dir / L"bin"});
+  ProcessResult listing =
+      Run({dir / L"tools\\bash.exe", L"-c", L"ls -A \"$1\"", L"bash", dir / L"bin"});
   EXPECT_EQ(listing.out, "app.exe\napp.exe.runfiles\n");
 }
 

@@ -60,9 +60,9 @@ TEST_F(BridgeServiceTest, ArgumentsArriveByteForByte) {
                               {L"a b", L"", L" \"quoted\" ", L"back\\slash\\\\", L"tab\there",
                                L"\u00e9 \u65e5\u672c \U0001F600", L"@Z:\\tmp\\x", L"-Dx=Z:\\tmp"});
   std::string expected;
-  for (const char* piece : {"bash", "a b", "", " \"quoted\" ", "back\\slash\\\\", "tab\there",
-                            "\xc3\xa9 \xe6\x97\xa5\xe6\x9c\xac \xf0\x9f\x98\x80", "@Z:\\tmp\\x",
-                            "-Dx=Z:\\tmp"}) {
+  for (const char* piece :
+       {"bash", "a b", "", " \"quoted\" ", "back\\slash\\\\", "tab\there",
+        "\xc3\xa9 \xe6\x97\xa5\xe6\x9c\xac \xf0\x9f\x98\x80", "@Z:\\tmp\\x", "-Dx=Z:\\tmp"}) {
     expected += piece;
     expected.push_back('\0');
   }
@@ -75,8 +75,12 @@ TEST_F(BridgeServiceTest, ExitCodesComeBack) {
   // Host exit codes are 0..255 (exit 300 is 44 there); a signal N comes
   // back as 256 + N.
   const std::vector<std::pair<std::wstring, uint32_t>> table = {
-      {L"exit 0", 0},   {L"exit 1", 1},   {L"exit 255", 255},          {L"exit 300", 44},
-      {L"kill -TERM $$", kSignalExitBase + 15}, {L"kill -KILL $$", kSignalExitBase + 9},
+      {L"exit 0", 0},
+      {L"exit 1", 1},
+      {L"exit 255", 255},
+      {L"exit 300", 44},
+      {L"kill -TERM $$", kSignalExitBase + 15},
+      {L"kill -KILL $$", kSignalExitBase + 9},
   };
   for (const auto& [script, code] : table) {
     ProcessResult result = Bash(script);
@@ -133,15 +137,16 @@ TEST_F(BridgeServiceTest, OnlyTheLaunchVariablesCross) {
 }
 
 TEST_F(BridgeServiceTest, AVariableUnsetOnWindowsIsUnsetOnTheHost) {
-  ProcessResult result = Bash(L"printf '%s' \"${RUNFILES_DIR-unset}\"", {},
-                              {{L"RUNFILES_DIR", std::nullopt}});
+  ProcessResult result =
+      Bash(L"printf '%s' \"${RUNFILES_DIR-unset}\"", {}, {{L"RUNFILES_DIR", std::nullopt}});
   EXPECT_EQ(result.out, "unset");
 }
 
 TEST_F(BridgeServiceTest, PythonSeesItsArgv) {
   ProcessResult result =
-      Run(L"python.exe", {L"-c", L"import sys; print(sys.argv[1:]); sys.stderr.write('e\\n'); sys.exit(5)",
-                          L"a b", L"\u00e9", L"Z:\\tmp\\p"});
+      Run(L"python.exe",
+          {L"-c", L"import sys; print(sys.argv[1:]); sys.stderr.write('e\\n'); sys.exit(5)", L"a b",
+           L"\u00e9", L"Z:\\tmp\\p"});
   EXPECT_EQ(result.out, "['a b', '\xc3\xa9', '/tmp/p']\n");
   EXPECT_EQ(result.err, "e\n");
   EXPECT_EQ(result.exit_code, 5u);
@@ -163,11 +168,12 @@ TEST_F(BridgeServiceTest, JarReadsAnArgumentFileWithHostPaths) {
 }
 
 TEST_F(BridgeServiceTest, TellsWhatItReceivedAndSent) {
-  ProcessResult result = Run(L"bash.exe", {L"-c", L"exit 0", L"Z:\\tmp\\dbg"},
-                             {{L"ZORVU_BRIDGE_DEBUG", L"1"}});
+  ProcessResult result =
+      Run(L"bash.exe", {L"-c", L"exit 0", L"Z:\\tmp\\dbg"}, {{L"ZORVU_BRIDGE_DEBUG", L"1"}});
   const std::string program = Utf8(dir / L"bash.exe");
   for (const std::string& line :
-       {"bridge: received argv[0]=" + program + "\n", std::string("bridge: received argv[3]=Z:\\tmp\\dbg\n"),
+       {"bridge: received argv[0]=" + program + "\n",
+        std::string("bridge: received argv[3]=Z:\\tmp\\dbg\n"),
         std::string("bridge: received cwd=Z:\\tmp\n"), std::string("bridge: sent program=bash\n"),
         std::string("bridge: sent cwd=/tmp\n"), std::string("bridge: sent arg[3]=/tmp/dbg\n")}) {
     EXPECT_NE(result.err.find(line), std::string::npos) << line << "in:\n" << result.err;

@@ -55,25 +55,25 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"BackslashPath", L"C:\\a\\b.txt", "/c/a/b.txt"},
         ValueCase{"SlashPath", L"C:/a/b.txt", "/c/a/b.txt"},
         ValueCase{"LowerDriveRoot", L"d:\\", "/d/"},
-        ValueCase{"PathWithBlankAndNonAscii", L"C:\\my dir\\\u00e9\u65e5", "/c/my dir/\xc3\xa9\xe6\x97\xa5"},
+        ValueCase{"PathWithBlankAndNonAscii", L"C:\\my dir\\\u00e9\u65e5",
+                  "/c/my dir/\xc3\xa9\xe6\x97\xa5"},
         ValueCase{"LongPathPrefix", L"\\\\?\\C:\\long\\x", "/c/long/x"},
         ValueCase{"ClasspathWithFinalSeparator", L"C:\\a.jar;D:/b;", "/c/a.jar:/d/b:"},
         ValueCase{"ListWithEmptyPieces", L";C:\\a;;D:\\b", ":/c/a::/d/b"},
         ValueCase{"PathWhoseNameHoldsASemicolon", L"C:\\dir;name\\f", "/c/dir;name/f"},
         ValueCase{"ListWithTextPiece", L"a;C:\\b", "a;C:\\b"},
-        ValueCase{"SemicolonAlone", L";", ";"},
-        ValueCase{"DriveAlone", L"C:", "C:"},
+        ValueCase{"SemicolonAlone", L";", ";"}, ValueCase{"DriveAlone", L"C:", "C:"},
         ValueCase{"DriveRelative", L"C:rel\\x", "C:rel\\x"},
         ValueCase{"UncPath", L"\\\\server\\share\\x", "\\\\server\\share\\x"},
         ValueCase{"HostPath", L"/usr/bin/env", "/usr/bin/env"},
         ValueCase{"PathInsideFlag", L"-Dx=C:\\y", "-Dx=C:\\y"},
         ValueCase{"ArgfileReference", L"@C:\\args.txt", "@C:\\args.txt"},
         ValueCase{"DigitDrive", L"1:\\x", "1:\\x"},
-        ValueCase{"NonAsciiDrive", L"\u00e9:\\x", "\xc3\xa9:\\x"},
-        ValueCase{"Empty", L"", ""},
+        ValueCase{"NonAsciiDrive", L"\u00e9:\\x", "\xc3\xa9:\\x"}, ValueCase{"Empty", L"", ""},
         ValueCase{"BlanksQuotesBackslashes", L" a \"q\" b\\\\ \\", " a \"q\" b\\\\ \\"},
         ValueCase{"TabsAndLineFeeds", L"a\tb\nc\r\n", "a\tb\nc\r\n"},
-        ValueCase{"NonAscii", L"\u00e9 \u00fc \u65e5\u672c \U0001F600", "\xc3\xa9 \xc3\xbc \xe6\x97\xa5\xe6\x9c\xac \xf0\x9f\x98\x80"}),
+        ValueCase{"NonAscii", L"\u00e9 \u00fc \u65e5\u672c \U0001F600",
+                  "\xc3\xa9 \xc3\xbc \xe6\x97\xa5\xe6\x9c\xac \xf0\x9f\x98\x80"}),
     [](const ::testing::TestParamInfo<ValueCase>& info) { return std::string(info.param.name); });
 
 struct RefusalCase {
@@ -95,13 +95,13 @@ TEST_P(BridgeTranslateValueRefusalTest, SaysWhy) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, BridgeTranslateValueRefusalTest,
-    ::testing::Values(
-        RefusalCase{"UnmappedDrive", L"Q:\\x", "cannot map \"Q:\\x\" to a host path"},
-        RefusalCase{"UnmappedDriveInList", L"C:\\a;Q:\\b;", "cannot map \"Q:\\b\" to a host path"},
-        RefusalCase{"UnpairedSurrogate", std::wstring(L"a\xD800"),
-                    "an argument or variable is not valid UTF-16"},
-        RefusalCase{"UnpairedSurrogateInPath", std::wstring(L"Q:\\\xD800"),
-                    "cannot map \"(not valid UTF-16)\" to a host path"}),
+    ::testing::Values(RefusalCase{"UnmappedDrive", L"Q:\\x", "cannot map \"Q:\\x\" to a host path"},
+                      RefusalCase{"UnmappedDriveInList", L"C:\\a;Q:\\b;",
+                                  "cannot map \"Q:\\b\" to a host path"},
+                      RefusalCase{"UnpairedSurrogate", std::wstring(L"a\xD800"),
+                                  "an argument or variable is not valid UTF-16"},
+                      RefusalCase{"UnpairedSurrogateInPath", std::wstring(L"Q:\\\xD800"),
+                                  "cannot map \"(not valid UTF-16)\" to a host path"}),
     [](const ::testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
 
 TEST(BridgeTranslatePathTest, TakesTheWholeValueAsOnePath) {
@@ -171,15 +171,20 @@ using Kind = HostArgument::Kind;
 TEST(BridgeTranslateArgumentsTest, JavaAndJarReadArgumentFiles) {
   std::vector<HostArgument> out;
   std::string error;
-  ASSERT_TRUE(TranslateArguments({L"-classpath", L"@C:\\t\\args.txt", L"@rel.txt", L"@@C:\\t\\args.txt",
-                                  L"@C:\\t\\missing.txt", L"@", L"Main", L"C:\\in"},
-                                 true, FakeHostPath, FakeRead, &out, &error))
+  ASSERT_TRUE(
+      TranslateArguments({L"-classpath", L"@C:\\t\\args.txt", L"@rel.txt", L"@@C:\\t\\args.txt",
+                          L"@C:\\t\\missing.txt", L"@", L"Main", L"C:\\in"},
+                         true, FakeHostPath, FakeRead, &out, &error))
       << error;
   std::vector<HostArgument> expected = {
-      {Kind::kLiteral, "-classpath"},        {Kind::kArgfile, "\"/c/t/x.jar:\"\r\n"},
-      {Kind::kArgfile, "\"/c/\"\n"},         {Kind::kLiteral, "@@C:\\t\\args.txt"},
-      {Kind::kLiteral, "@C:\\t\\missing.txt"}, {Kind::kLiteral, "@"},
-      {Kind::kLiteral, "Main"},              {Kind::kLiteral, "/c/in"},
+      {Kind::kLiteral, "-classpath"},
+      {Kind::kArgfile, "\"/c/t/x.jar:\"\r\n"},
+      {Kind::kArgfile, "\"/c/\"\n"},
+      {Kind::kLiteral, "@@C:\\t\\args.txt"},
+      {Kind::kLiteral, "@C:\\t\\missing.txt"},
+      {Kind::kLiteral, "@"},
+      {Kind::kLiteral, "Main"},
+      {Kind::kLiteral, "/c/in"},
   };
   EXPECT_EQ(out, expected);
 }
@@ -196,7 +201,7 @@ TEST(BridgeTranslateArgumentsTest, BashAndPythonTakeAtSignsAsText) {
 
 TEST(BridgeProgramNameOfTest, IsTheLowerCaseBaseNameWithoutExe) {
   const std::vector<std::pair<std::wstring, std::wstring>> table = {
-      {L"C:\\x\\Bash.EXE", L"bash"}, {L"python.exe", L"python"}, {L"C:/y/java", L"java"},
+      {L"C:\\x\\Bash.EXE", L"bash"}, {L"python.exe", L"python"},      {L"C:/y/java", L"java"},
       {L"D:\\j\\JAR.exe", L"jar"},   {L"C:\\a\\x.exe.exe", L"x.exe"}, {L"C:\\a\\.exe", L".exe"},
   };
   for (const auto& [path, name] : table) EXPECT_EQ(ProgramNameOf(path), name) << Utf8(path);
@@ -215,9 +220,8 @@ TEST(BridgeBuildRequestTest, CarriesProgramCwdArgumentsAndVariables) {
   EXPECT_EQ(request.token, "secret");
   EXPECT_EQ(request.program, "java");
   EXPECT_EQ(request.cwd, "/c/t");
-  std::vector<HostArgument> arguments = {{Kind::kLiteral, "-cp"},
-                                         {Kind::kArgfile, "\"/c/t/x.jar:\"\r\n"},
-                                         {Kind::kLiteral, "Main"}};
+  std::vector<HostArgument> arguments = {
+      {Kind::kLiteral, "-cp"}, {Kind::kArgfile, "\"/c/t/x.jar:\"\r\n"}, {Kind::kLiteral, "Main"}};
   EXPECT_EQ(request.arguments, arguments);
   std::vector<std::pair<std::string, std::string>> variables = {
       {"JAVA_RUNFILES", "/c/t/app.runfiles"}, {"PATH", "/c/t:/d/u"}};

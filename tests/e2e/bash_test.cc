@@ -44,9 +44,9 @@ TEST_F(BashTest, WithoutArgumentsOnlyTheScript) {
 
 TEST_F(BashTest, PathIsExtendedEvenWhenItWasUnset) {
   std::wstring bash = Fake(L"tools\\bin\\bash.exe");
-  ASSERT_EQ(Run(Stamp(L"tool.exe", Bash(Utf8(Slashes(bash)))), {}, {{L"PATH", std::nullopt}})
-                .exit_code,
-            0u);
+  ASSERT_EQ(
+      Run(Stamp(L"tool.exe", Bash(Utf8(Slashes(bash)))), {}, {{L"PATH", std::nullopt}}).exit_code,
+      0u);
   EXPECT_EQ(Child(L"bash").env[L"PATH"], Slashes(dir / L"tools\\bin") + L";");
 }
 
@@ -86,8 +86,7 @@ TEST_F(BashTest, BareBashInTheWorkingDirectoryLeavesPathAlone) {
     SCOPED_TRACE(bash);
     RemoveTree(records());
     MakeDirs(records());
-    ProcessResult r =
-        Run(Stamp(L"tool.exe", Bash(bash)), {}, {{L"PATH", L"C:\\p"}}, dir / L"cwd");
+    ProcessResult r = Run(Stamp(L"tool.exe", Bash(bash)), {}, {{L"PATH", L"C:\\p"}}, dir / L"cwd");
     ASSERT_EQ(r.exit_code, 0u) << r.err;
     EXPECT_EQ(Child(L"bash").env[L"PATH"], L"C:\\p");
   }
@@ -109,7 +108,8 @@ TEST_F(BashTest, MissingKeys) {
 
 TEST_F(BashTest, PrintLauncherCommand) {
   std::wstring bash = Fake(L"tools\\bash.exe");
-  ProcessResult r = Run(Stamp(L"tool.exe", Bash(Utf8(bash))), {L"a b", L"--print_launcher_command"});
+  ProcessResult r =
+      Run(Stamp(L"tool.exe", Bash(Utf8(bash))), {L"a b", L"--print_launcher_command"});
   EXPECT_EQ(r.exit_code, 0u);
   EXPECT_EQ(r.out, Utf8(bash) + "\r\n-c\r\n\"\\\"$0\\\" \\\"$@\\\"\"\r\n" +
                        Utf8(Script(L"tool.exe")) + "\r\n\"a b\"\r\n--print_launcher_command\r\n");

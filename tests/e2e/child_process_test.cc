@@ -30,8 +30,9 @@ class ChildProcessTest : public LauncherTest {
 // Pieces whose quoting is easy to get wrong, and every pair of them.
 std::vector<std::wstring> AwkwardArguments() {
   const std::vector<std::wstring> pieces = {
-      L"", L" ", L"\t", L"\"", L"\\", L"\\\\", L"\\\"", L"a b", L"\n", L"\u00e9\u4e2d",
-      L"x\\\\\"y", L"end\\\\", L"\"\"", L"a\\b\\ c", L"plain", L"--flag=v"};
+      L"",     L" ",        L"\t",    L"\"",           L"\\",       L"\\\\",
+      L"\\\"", L"a b",      L"\n",    L"\u00e9\u4e2d", L"x\\\\\"y", L"end\\\\",
+      L"\"\"", L"a\\b\\ c", L"plain", L"--flag=v"};
   std::vector<std::wstring> arguments = pieces;
   for (const auto& a : pieces) {
     for (const auto& b : pieces) arguments.push_back(a + b);
@@ -51,8 +52,8 @@ TEST_F(ChildProcessTest, ChildReceivesExactlyTheArgumentsGiven) {
 }
 
 TEST_F(ChildProcessTest, CommandLineIsQuotedExecutableThenQuotedArguments) {
-  ProcessResult r = Run(exe, {L"plain", L"a b", L"", L"C:\\my dir\\", L"C:\\dir\\",
-                              L"a\\\\\"b", L"\"", L"line\nfeed"});
+  ProcessResult r = Run(exe, {L"plain", L"a b", L"", L"C:\\my dir\\", L"C:\\dir\\", L"a\\\\\"b",
+                              L"\"", L"line\nfeed"});
   ASSERT_EQ(r.exit_code, 0u) << r.err;
   EXPECT_EQ(Child(L"python").command_line,
             L"\"" + python + L"\" " + main_file +
@@ -96,8 +97,8 @@ TEST_F(ChildProcessTest, MissingInterpreterIsReportedWithTheSystemError) {
   ProcessResult r = Run(bash_exe, {L"a b"});
   std::wstring script = AsciiLower(dir.path()) + L"\\tool.exe.runfiles/ws/t.sh";
   std::string command = "\"bash.exe\" -c \"\\\"$0\\\" \\\"$@\\\"\" " + Utf8(script) + " \"a b\"";
-  EXPECT_EQ(r.err, "LAUNCHER ERROR: Cannot launch process: " + command + "\r\nReason: (error: 2): " +
-                       InTextMode(SystemText(2)) + "\r\n");
+  EXPECT_EQ(r.err, "LAUNCHER ERROR: Cannot launch process: " + command +
+                       "\r\nReason: (error: 2): " + InTextMode(SystemText(2)) + "\r\n");
   EXPECT_EQ(r.exit_code, 2u);
 }
 

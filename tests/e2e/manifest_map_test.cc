@@ -32,14 +32,15 @@ std::wstring Converted(const std::string& bytes) {
 
 TEST(ManifestMapTest, ValuesMatchTheSystemsConversionOfTheLine) {
   const std::string values[] = {
-      "plain",           "C:\\Program Files\\x y",
+      "plain",
+      "C:\\Program Files\\x y",
       "\xc3\xa4\xe4\xb8\xad\xf0\x9f\x98\x80",  // valid two, three and four byte forms
-      "\xc0\xaf",        // overlong '/'
-      "\xe0\x80\xaf",    // overlong, three bytes
-      "\xed\xa0\x80",    // an encoded surrogate
-      "\xf4\x90\x80\x80",  // above U+10FFFF
-      "\xe4\xb8",        // cut short
-      "\x80\xbf",        // stray continuation bytes
+      "\xc0\xaf",                              // overlong '/'
+      "\xe0\x80\xaf",                          // overlong, three bytes
+      "\xed\xa0\x80",                          // an encoded surrogate
+      "\xf4\x90\x80\x80",                      // above U+10FFFF
+      "\xe4\xb8",                              // cut short
+      "\x80\xbf",                              // stray continuation bytes
       "\xf8\x88\x80\x80\x80",
       "\xff",
   };
@@ -65,7 +66,7 @@ TEST(ManifestMapTest, LookupsThatCannotMatch) {
   ASSERT_TRUE(Load(&map, "ws/\xef\xbf\xbd replacement\nws/a a\n"));
   EXPECT_EQ(map.Find(L"ws/\xd800"), std::nullopt);  // an unpaired surrogate is not U+FFFD
   EXPECT_EQ(map.Find(std::wstring(L"ws/a\0b", 6)), std::nullopt);
-  EXPECT_EQ(map.Find(L"ws/A"), std::nullopt);  // exact, case-sensitive
+  EXPECT_EQ(map.Find(L"ws/A"), std::nullopt);   // exact, case-sensitive
   EXPECT_EQ(map.Find(L"ws\\a"), std::nullopt);  // no separator conversion
   EXPECT_EQ(map.Find(L"ws/\ufffd"), L"replacement");
 }

@@ -63,7 +63,7 @@ TEST_F(PythonTest, InterpreterChoice) {
       {"python", dir / L"python.exe"},
       {"python.exe", dir / L"python.exe"},
       {"python.EXE", dir / L"python.exe"},
-      {"Python/python.exe", resolved},  // capital P: a runfiles path
+      {"Python/python.exe", resolved},                   // capital P: a runfiles path
       {"C:/Python312/python.exe", dir / L"python.exe"},  // missing: the search
   };
   for (const Case& c : cases) {

@@ -171,7 +171,8 @@ TEST_F(RunfilesTest, BadManifests) {
       {"ws/pkg/main.py y\r\n\r\n", "LAUNCHER ERROR: Wrong MANIFEST format at line: \r\n"},
       {"ws/pkg/main.py y\nno-blank\n",
        "LAUNCHER ERROR: Wrong MANIFEST format at line: no-blank\r\n"},
-      {"\xc3\xa4\xe4\xb8\xad\n", "LAUNCHER ERROR: Wrong MANIFEST format at line: \xc3\xa4\xe4\xb8\xad\r\n"},
+      {"\xc3\xa4\xe4\xb8\xad\n",
+       "LAUNCHER ERROR: Wrong MANIFEST format at line: \xc3\xa4\xe4\xb8\xad\r\n"},
   };
   std::wstring exe = Stamp(L"app.exe", Python("pkg/main.py"));
   for (const Case& c : cases) {
@@ -188,9 +189,10 @@ TEST_F(RunfilesTest, MissFromManifestNamesThePathAndTheManifest) {
   std::wstring exe = Stamp(L"app.exe", Python("pkg/main.py"));
   WriteFileBytes(dir / L"app.exe.runfiles\\MANIFEST", "ws/other x\n");
   ProcessResult r = Run(exe);
-  EXPECT_EQ(r.err, "LAUNCHER ERROR: Rlocation failed on ws/pkg/main.py, path doesn't exist in "
-                   "MANIFEST file " +
-                       Utf8(Slashes(dir.path())) + "/app.exe.runfiles/MANIFEST\r\n");
+  EXPECT_EQ(r.err,
+            "LAUNCHER ERROR: Rlocation failed on ws/pkg/main.py, path doesn't exist in "
+            "MANIFEST file " +
+                Utf8(Slashes(dir.path())) + "/app.exe.runfiles/MANIFEST\r\n");
   EXPECT_EQ(r.exit_code, 1u);
 }
 

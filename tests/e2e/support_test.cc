@@ -26,8 +26,9 @@ TEST(SupportTest, FakeRecordsArgumentsEnvironmentAndFiles) {
   TempDir dir;
   InstallFake(dir / L"bash.exe");
   WriteFileBytes(dir / L"flags.txt", std::string("a\0b\r\n", 5));
-  std::vector<std::wstring> argv = {dir / L"bash.exe", L"", L"a b", L"x\\\"y", L"tail\\",
-                                    L"\u00e9\u4e2d", L"@" + (dir / L"flags.txt")};
+  std::vector<std::wstring> argv = {
+      dir / L"bash.exe",          L"", L"a b", L"x\\\"y", L"tail\\", L"\u00e9\u4e2d",
+      L"@" + (dir / L"flags.txt")};
   ProcessOptions options;
   options.env = {{L"FAKE_RECORD_DIR", dir.path()},
                  {L"FAKE_EXIT_CODE_BASH", L"0xC0000005"},

@@ -81,8 +81,9 @@ void Record(int argc, wchar_t** argv, const std::wstring& module, const std::wst
   wchar_t** shell_argv = CommandLineToArgvW(GetCommandLineW(), &shell_argc);
   for (int i = 0; shell_argv && i < shell_argc; ++i) Line(&text, "argv_shell", shell_argv[i]);
   LocalFree(shell_argv);
-  std::wstring names = L"RUNFILES_DIR;RUNFILES_MANIFEST_ONLY;RUNFILES_MANIFEST_FILE;"
-                       L"JAVA_RUNFILES;PATH";
+  std::wstring names =
+      L"RUNFILES_DIR;RUNFILES_MANIFEST_ONLY;RUNFILES_MANIFEST_FILE;"
+      L"JAVA_RUNFILES;PATH";
   std::wstring extra;
   if (Env(L"FAKE_RECORD_ENV", &extra)) names += L";" + extra;
   size_t start = 0;
@@ -104,8 +105,8 @@ void Record(int argc, wchar_t** argv, const std::wstring& module, const std::wst
   swprintf(name, 64, L"-%lu.txt", GetCurrentProcessId());
   std::wstring final_path = dir + L"\\" + base + name;
   std::wstring temp_path = final_path + L".part";
-  HANDLE file = CreateFileW(Prefixed(temp_path).c_str(), GENERIC_WRITE, 0, nullptr,
-                            CREATE_ALWAYS, 0, nullptr);
+  HANDLE file = CreateFileW(Prefixed(temp_path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                            0, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     fwprintf(stderr, L"fake interpreter: cannot write %ls\n", temp_path.c_str());
     ExitProcess(240);
@@ -113,15 +114,13 @@ void Record(int argc, wchar_t** argv, const std::wstring& module, const std::wst
   DWORD written;
   WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
   CloseHandle(file);
-  MoveFileExW(Prefixed(temp_path).c_str(), Prefixed(final_path).c_str(),
-              MOVEFILE_REPLACE_EXISTING);
+  MoveFileExW(Prefixed(temp_path).c_str(), Prefixed(final_path).c_str(), MOVEFILE_REPLACE_EXISTING);
 }
 
 void WriteRaw(DWORD which, const std::wstring& text) {
   std::string bytes = Utf8(text);
   DWORD written;
-  WriteFile(GetStdHandle(which), bytes.data(), static_cast<DWORD>(bytes.size()), &written,
-            nullptr);
+  WriteFile(GetStdHandle(which), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
 }
 
 }  // namespace

@@ -102,7 +102,8 @@ struct BlockCase {
 
 const BlockCase kBlockCases[] = {
     {"ExampleBlock", kExampleBlock, {0, "binary_type=Bash\nworkspace_name=main\n", ""}},
-    {"ExampleWithoutFinalNul", kExampleBlock.substr(0, 36),
+    {"ExampleWithoutFinalNul",
+     kExampleBlock.substr(0, 36),
      {0, "binary_type=Bash\nworkspace_name=main\n", ""}},
     {"LeadingAndRepeatedNuls", std::string("\0\0a=1\0\0\0b=2\0", 12), {0, "a=1\nb=2\n", ""}},
     {"TrailingNulRunIsPadding", std::string("a=1\0\0\0\0", 7), {0, "a=1\n", ""}},
@@ -113,24 +114,33 @@ const BlockCase kBlockCases[] = {
     {"BlanksAreKept", std::string(" k = v \0", 8), {0, " k = v \n", ""}},
     {"KeysAreCaseSensitive", std::string("k=1\0K=2\0", 8), {0, "K=2\nk=1\n", ""}},
     {"CrLfAreValueBytes", std::string("a=b\r\n\0c=d\0", 10), {0, "a=b\r\n\nc=d\n", ""}},
-    {"Utf8Value", std::string("p=C:\\J\xc3\xb6rg\\\xe4\xb8\xad\xf0\x9f\x98\x80\0", 19),
+    {"Utf8Value",
+     std::string("p=C:\\J\xc3\xb6rg\\\xe4\xb8\xad\xf0\x9f\x98\x80\0", 19),
      {0, "p=C:\\J\xc3\xb6rg\\\xe4\xb8\xad\xf0\x9f\x98\x80\n", ""}},
-    {"EmptyKey", std::string("x=1\0=x\0y=2\0", 11),
+    {"EmptyKey",
+     std::string("x=1\0=x\0y=2\0", 11),
      {1, "x=1\n", "LAUNCHER ERROR: Key is empty string in line: =x\r\n"}},
-    {"EqualSignAlone", std::string("=\0", 2),
+    {"EqualSignAlone",
+     std::string("=\0", 2),
      {1, "", "LAUNCHER ERROR: Key is empty string in line: =\r\n"}},
-    {"NoEqualSign", std::string("x=1\0abc\0y=2", 11),
+    {"NoEqualSign",
+     std::string("x=1\0abc\0y=2", 11),
      {1, "x=1\n", "LAUNCHER ERROR: Cannot find equal symbol in line: abc\r\n"}},
-    {"NoEqualSignInLastRecord", std::string("x=1\0abc", 7),
+    {"NoEqualSignInLastRecord",
+     std::string("x=1\0abc", 7),
      {1, "x=1\n", "LAUNCHER ERROR: Cannot find equal symbol in line: abc\r\n"}},
-    {"DuplicateKey", std::string("workspace_name=a\0workspace_name=b\0", 34),
+    {"DuplicateKey",
+     std::string("workspace_name=a\0workspace_name=b\0", 34),
      {1, "workspace_name=a\n", "LAUNCHER ERROR: Duplicated launch info key: workspace_name\r\n"}},
-    {"DuplicateWithTheSameValue", std::string("k=v\0k=v\0", 8),
+    {"DuplicateWithTheSameValue",
+     std::string("k=v\0k=v\0", 8),
      {1, "k=v\n", "LAUNCHER ERROR: Duplicated launch info key: k\r\n"}},
-    {"FirstBadRecordStopsTheParse", std::string("a=1\0a=2\0abc\0", 12),
+    {"FirstBadRecordStopsTheParse",
+     std::string("a=1\0a=2\0abc\0", 12),
      {1, "a=1\n", "LAUNCHER ERROR: Duplicated launch info key: a\r\n"}},
     // Bytes of a bad record are shown one character each, not decoded.
-    {"BadRecordBytesShownAsCharacters", std::string("\xc3\xa9\0", 3),
+    {"BadRecordBytesShownAsCharacters",
+     std::string("\xc3\xa9\0", 3),
      {1, "", "LAUNCHER ERROR: Cannot find equal symbol in line: \xc3\x83\xc2\xa9\r\n"}},
 };
 
@@ -164,13 +174,13 @@ TEST(ParseLaunchBlock, NeverReadsPastTheBlock) {
   SYSTEM_INFO system;
   GetSystemInfo(&system);
   const SIZE_T page = system.dwPageSize;
-  char* pages = static_cast<char*>(
-      VirtualAlloc(nullptr, 2 * page, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
+  char* pages =
+      static_cast<char*>(VirtualAlloc(nullptr, 2 * page, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
   ASSERT_NE(pages, nullptr);
   DWORD old_protection;
   ASSERT_TRUE(VirtualProtect(pages + page, page, PAGE_NOACCESS, &old_protection));
-  for (const std::string& block : {std::string("k=v"), std::string("a=1\0\0", 5),
-                                   std::string("\0\0k=", 4)}) {
+  for (const std::string& block :
+       {std::string("k=v"), std::string("a=1\0\0", 5), std::string("\0\0k=", 4)}) {
     char* start = pages + page - block.size();
     block.copy(start, block.size());
     LaunchInfoMap launch_info;
@@ -206,35 +216,47 @@ struct FileCase {
 };
 
 const FileCase kFileCases[] = {
-    {"ExampleBlock", kExecutable + kExampleBlock + Trailer(37),
+    {"ExampleBlock",
+     kExecutable + kExampleBlock + Trailer(37),
      {0, "binary_type=Bash\nworkspace_name=main\n", ""}},
-    {"ExampleWithoutFinalNul", kExecutable + kExampleBlock.substr(0, 36) + Trailer(36),
+    {"ExampleWithoutFinalNul",
+     kExecutable + kExampleBlock.substr(0, 36) + Trailer(36),
      {0, "binary_type=Bash\nworkspace_name=main\n", ""}},
     {"BlockFillsTheWholeFile", std::string("a=1\0", 4) + Trailer(4), {0, "a=1\n", ""}},
-    {"AllZeroTrailer", kExecutable + Trailer(0),
+    {"AllZeroTrailer",
+     kExecutable + Trailer(0),
      {1, "", "LAUNCHER ERROR: No data appended, cannot launch anything!\r\n"}},
-    {"OnlyAZeroTrailer", Trailer(0),
+    {"OnlyAZeroTrailer",
+     Trailer(0),
      {1, "", "LAUNCHER ERROR: No data appended, cannot launch anything!\r\n"}},
-    {"EmptyFile", "",
+    {"EmptyFile",
+     "",
      {1, "", "LAUNCHER ERROR: The binary is too short to hold launch data: 0 bytes\r\n"}},
-    {"ShorterThanATrailer", std::string("\x05\0\0\0\0\0\0", 7),
+    {"ShorterThanATrailer",
+     std::string("\x05\0\0\0\0\0\0", 7),
      {1, "", "LAUNCHER ERROR: The binary is too short to hold launch data: 7 bytes\r\n"}},
-    {"NegativeLength", kExecutable + Trailer(-1),
+    {"NegativeLength",
+     kExecutable + Trailer(-1),
      {1, "", "LAUNCHER ERROR: Invalid launch data length -1 in a binary of 36 bytes\r\n"}},
-    {"LengthOneMoreThanTheFileHolds", std::string("a=1\0", 4) + Trailer(5),
+    {"LengthOneMoreThanTheFileHolds",
+     std::string("a=1\0", 4) + Trailer(5),
      {1, "", "LAUNCHER ERROR: Invalid launch data length 5 in a binary of 12 bytes\r\n"}},
-    {"HugeLength", kExecutable + Trailer(INT64_MAX),
+    {"HugeLength",
+     kExecutable + Trailer(INT64_MAX),
      {1, "",
       "LAUNCHER ERROR: Invalid launch data length 9223372036854775807 in a binary of 36 "
       "bytes\r\n"}},
-    {"LowestLength", kExecutable + Trailer(INT64_MIN),
+    {"LowestLength",
+     kExecutable + Trailer(INT64_MIN),
      {1, "",
       "LAUNCHER ERROR: Invalid launch data length -9223372036854775808 in a binary of 36 "
       "bytes\r\n"}},
-    {"BadRecord", kExecutable + std::string("a=1\0=x\0", 7) + Trailer(7),
+    {"BadRecord",
+     kExecutable + std::string("a=1\0=x\0", 7) + Trailer(7),
      {1, "a=1\n", "LAUNCHER ERROR: Key is empty string in line: =x\r\n"}},
     // Only the N bytes count: what lies before them is not parsed.
-    {"BytesBeforeTheBlockAreIgnored", std::string("junk\0=x\0", 8) + "k=v" + Trailer(3),
+    {"BytesBeforeTheBlockAreIgnored",
+     std::string("junk\0=x\0", 8) + "k=v" + Trailer(3),
      {0, "k=v\n", ""}},
 };
 

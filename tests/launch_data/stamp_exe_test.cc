@@ -45,10 +45,9 @@ TEST_F(StampExeTest, WritesTheExampleBytes) {
   ASSERT_EQ(r.exit_code, 0u) << r.err;
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(ReadFileBytes(out),
-            ReadFileBytes(launcher_exe) +
-                std::string("binary_type=Bash\0workspace_name=main\0"
-                            "\x25\0\0\0\0\0\0\0",
-                            45));
+            ReadFileBytes(launcher_exe) + std::string("binary_type=Bash\0workspace_name=main\0"
+                                                      "\x25\0\0\0\0\0\0\0",
+                                                      45));
 }
 
 // Values the command line can carry and a records file cannot: CR and LF,
@@ -126,8 +125,8 @@ TEST_F(StampExeTest, ReplacesInPlaceOnlyWhenAsked) {
 TEST_F(StampExeTest, RefusesArgumentsThatAreNotUnicode) {
   std::wstring out = dir / L"tool.exe";
   std::wstring lone_surrogate(1, static_cast<wchar_t>(0xD800));
-  ProcessResult r = Stamp({L"--launcher", launcher_exe, L"--output", out, L"--record",
-                           L"k=" + lone_surrogate});
+  ProcessResult r =
+      Stamp({L"--launcher", launcher_exe, L"--output", out, L"--record", L"k=" + lone_surrogate});
   EXPECT_EQ(r.exit_code, 2u);
   EXPECT_EQ(r.err, "stamp: argument 6 is not valid UTF-16 text\r\n");
   EXPECT_FALSE(PathExists(out));
@@ -171,8 +170,8 @@ TEST_F(StampExeTest, LauncherWithBadDataGivesTheReasonThenTheFatalLine) {
   const std::string launcher_bytes = ReadFileBytes(launcher_exe);
   const std::string size_after = std::to_string(launcher_bytes.size() + 8);
   const Case cases[] = {
-      {"negative", Trailer(-2), "Invalid launch data length -2 in a binary of " + size_after +
-                                    " bytes"},
+      {"negative", Trailer(-2),
+       "Invalid launch data length -2 in a binary of " + size_after + " bytes"},
       {"too long", Trailer(static_cast<int64_t>(launcher_bytes.size()) + 1),
        "Invalid launch data length " + std::to_string(launcher_bytes.size() + 1) +
            " in a binary of " + size_after + " bytes"},

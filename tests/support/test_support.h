@@ -28,8 +28,8 @@ using EnvChanges = std::vector<std::pair<std::wstring, std::optional<std::wstrin
 
 struct ProcessOptions {
   EnvChanges env;
-  std::wstring cwd;           // empty: the test's own
-  std::string stdin_bytes;    // fed to the child's standard input
+  std::wstring cwd;         // empty: the test's own
+  std::string stdin_bytes;  // fed to the child's standard input
 };
 
 // Starts command_line as it stands (the caller quotes), captures both output
@@ -54,10 +54,10 @@ ProcessResult RunChildCase(const char* name, const ProcessOptions& options = {})
 // and exits.
 void RunChildCaseIfRequested();
 
-#define CHILD_CASE(name)                                                         \
-  static void ChildCase_##name();                                                \
-  static const bool child_case_registered_##name =                               \
-      (::zorvu::testing::RegisterChildCase(#name, &ChildCase_##name), true);     \
+#define CHILD_CASE(name)                                                     \
+  static void ChildCase_##name();                                            \
+  static const bool child_case_registered_##name =                           \
+      (::zorvu::testing::RegisterChildCase(#name, &ChildCase_##name), true); \
   static void ChildCase_##name()
 
 // ---- Files ----
@@ -125,10 +125,10 @@ void StampLauncherRaw(const std::wstring& path, const std::string& tail_bytes);
 // %FAKE_EXIT_CODE_<BASE NAME IN CAPITALS>% or %FAKE_EXIT_CODE% (decimal or
 // 0x-hex), 0 when neither is set. FAKE_SLEEP_MS makes it wait before exiting.
 struct FakeRecord {
-  std::wstring program;       // its own module path
-  std::wstring command_line;  // GetCommandLineW, raw
-  std::vector<std::wstring> argv;            // as its C runtime split it
-  std::vector<std::wstring> argv_shell;      // as CommandLineToArgvW split it
+  std::wstring program;                  // its own module path
+  std::wstring command_line;             // GetCommandLineW, raw
+  std::vector<std::wstring> argv;        // as its C runtime split it
+  std::vector<std::wstring> argv_shell;  // as CommandLineToArgvW split it
   std::wstring cwd;
   std::map<std::wstring, std::wstring> env;  // recorded variables that were set
   // For each argument that names a readable file (after a leading '@' is

@@ -38,8 +38,7 @@ bool IsDirectoryAt(const std::wstring& path) {
 
 bool IsReparsePointAt(const std::wstring& path) {
   DWORD attributes = GetFileAttributesW(path.c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES &&
-         (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
 }
 
 using Entries = std::vector<std::pair<std::wstring, bool>>;
@@ -160,7 +159,8 @@ TEST(MakeDirectoriesWTest, UnusablePathEndsTheProcessWith36) {
        "FATAL: MakeDirectoriesW(C:foo): working-directory relative paths are unsupported\r\n"},
       {L"//server/share/x",
        "FATAL: MakeDirectoriesW(//server/share/x): network paths are unsupported\r\n"},
-      {L"/usr/\u00e9", "FATAL: MakeDirectoriesW(/usr/\xc3\xa9): Unix-style paths are unsupported\r\n"},
+      {L"/usr/\u00e9",
+       "FATAL: MakeDirectoriesW(/usr/\xc3\xa9): Unix-style paths are unsupported\r\n"},
   };
   for (const auto& [path, expected] : cases) {
     SCOPED_TRACE(Utf8(path));
@@ -201,13 +201,9 @@ TEST(IsExistingDirectoryWTest, Table) {
   TempDir temp;
   WriteFileBytes(temp / L"file", "x");
   const std::vector<std::pair<std::wstring, bool>> cases = {
-      {temp.path(), true},
-      {L"\\\\?\\" + temp.path(), true},
-      {L"C:\\", true},
+      {temp.path(), true},     {L"\\\\?\\" + temp.path(), true}, {L"C:\\", true},
       {kReparseLink, true},  // followed to its target
-      {temp / L"file", false},
-      {temp / L"missing", false},
-      {L"", false},
+      {temp / L"file", false}, {temp / L"missing", false},       {L"", false},
   };
   for (const auto& [path, expected] : cases) {
     EXPECT_EQ(IsExistingDirectoryW(path), expected) << Utf8(path);
@@ -223,8 +219,8 @@ TEST(ForEachDirectoryEntryWTest, ReportsFilesAndDirectoriesButNotDotEntries) {
   MakeDirs(x + L"\\d");
   MakeDirs(x + L"\\d\\inner");  // one level only
   const Entries expected = {{x + L"\\d", true}, {x + L"\\f", false}};
-  for (const std::wstring& path : {ForwardSlashes(x), x, x + L"\\", x + L"\\.\\d\\..",
-                                   L"\\\\?\\" + x}) {
+  for (const std::wstring& path :
+       {ForwardSlashes(x), x, x + L"\\", x + L"\\.\\d\\..", L"\\\\?\\" + x}) {
     SCOPED_TRACE(Utf8(path));
     EXPECT_EQ(Sorted(ListOf(path)), expected);
   }
@@ -288,8 +284,9 @@ TEST(ForEachDirectoryEntryWTest, UnusablePathEndsTheProcessWith36) {
       {L"\\\\server\\share",
        "FATAL: ForEachDirectoryEntryW(\\\\server\\share): AsWindowsPath failed: network paths are "
        "unsupported\r\n"},
-      {L"/dev/null/", "FATAL: ForEachDirectoryEntryW(/dev/null/): AsWindowsPath failed: Unix-style "
-                      "paths are unsupported\r\n"},
+      {L"/dev/null/",
+       "FATAL: ForEachDirectoryEntryW(/dev/null/): AsWindowsPath failed: Unix-style "
+       "paths are unsupported\r\n"},
   };
   for (const auto& [path, expected] : cases) {
     SCOPED_TRACE(Utf8(path));

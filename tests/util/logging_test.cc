@@ -60,9 +60,8 @@ class LogEntryTest : public ::testing::TestWithParam<EntryCase> {};
 
 TEST_P(LogEntryTest, WritesItsLineAndEndsOnlyWhenFatal) {
   const EntryCase& c = GetParam();
-  ProcessResult r = RunChildCase(
-      "LogOneEntry",
-      WithEnvironment({{L"LOG_SEVERITY", c.severity}, {L"LOG_EXIT_CODE", c.exit_code}}));
+  ProcessResult r = RunChildCase("LogOneEntry", WithEnvironment({{L"LOG_SEVERITY", c.severity},
+                                                                 {L"LOG_EXIT_CODE", c.exit_code}}));
   EXPECT_EQ(r.err, c.expected_err);
   EXPECT_EQ(r.exit_code, c.expected_exit_code);
   EXPECT_EQ(r.out, c.expected_out);
@@ -75,16 +74,17 @@ constexpr char kCheckFailed[] =
 
 INSTANTIATE_TEST_SUITE_P(
     Severities, LogEntryTest,
-    ::testing::Values(
-        EntryCase{"Info", INFO, 36, "", kReturned, "continued;exit handler ran"},
-        EntryCase{"User", USER, 36, "x\r\n", kReturned, "continued;exit handler ran"},
-        EntryCase{"Warning", WARNING, 36, "WARNING: x\r\n", kReturned, "continued;exit handler ran"},
-        EntryCase{"Error", ERROR, 36, "ERROR: x\r\n", kReturned, "continued;exit handler ran"},
-        EntryCase{"Fatal36", FATAL, 36, "FATAL: x\r\n", 36, "exit handler ran"},
-        EntryCase{"Fatal37", FATAL, 37, "FATAL: x\r\n", 37, "exit handler ran"},
-        // A severity outside the five is an internal failure of the caller.
-        EntryCase{"Invalid5", 5, 36, kCheckFailed, 37, "exit handler ran"},
-        EntryCase{"InvalidNegative", -1, 36, kCheckFailed, 37, "exit handler ran"}),
+    ::testing::Values(EntryCase{"Info", INFO, 36, "", kReturned, "continued;exit handler ran"},
+                      EntryCase{"User", USER, 36, "x\r\n", kReturned, "continued;exit handler ran"},
+                      EntryCase{"Warning", WARNING, 36, "WARNING: x\r\n", kReturned,
+                                "continued;exit handler ran"},
+                      EntryCase{"Error", ERROR, 36, "ERROR: x\r\n", kReturned,
+                                "continued;exit handler ran"},
+                      EntryCase{"Fatal36", FATAL, 36, "FATAL: x\r\n", 36, "exit handler ran"},
+                      EntryCase{"Fatal37", FATAL, 37, "FATAL: x\r\n", 37, "exit handler ran"},
+                      // A severity outside the five is an internal failure of the caller.
+                      EntryCase{"Invalid5", 5, 36, kCheckFailed, 37, "exit handler ran"},
+                      EntryCase{"InvalidNegative", -1, 36, kCheckFailed, 37, "exit handler ran"}),
     [](const ::testing::TestParamInfo<EntryCase>& info) { return std::string(info.param.name); });
 
 CHILD_CASE(LogEveryKindOfPiece) {

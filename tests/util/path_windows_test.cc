@@ -65,7 +65,8 @@ class PathTest : public ::testing::Test {
   // drive letter.
   std::wstring Expand(std::wstring s) const {
     for (size_t at; (at = s.find(L"{cwd}")) != std::wstring::npos;) s.replace(at, 5, cwd);
-    for (size_t at; (at = s.find(L"{d}")) != std::wstring::npos;) s.replace(at, 3, cwd.substr(0, 1));
+    for (size_t at; (at = s.find(L"{d}")) != std::wstring::npos;)
+      s.replace(at, 3, cwd.substr(0, 1));
     return s;
   }
 
@@ -316,13 +317,11 @@ TEST(RootAndAbsoluteTest, Table) {
     bool absolute;
   };
   const std::vector<Case> cases = {
-      {L"\\", true, true},          {L"/", true, true},
-      {L"C:/", true, true},         {L"C:\\", true, true},
-      {L"\\\\?\\C:\\", true, true}, {L"\\\\?\\C:\\x", false, true},
-      {L"C:", false, false},        {L"C:\\x", false, true},
-      {L"\\x", false, true},        {L"/x", false, true},
-      {L"C:x", false, false},       {L"x", false, false},
-      {L"", false, false},          {L"1:\\", false, false},
+      {L"\\", true, true},   {L"/", true, true},           {L"C:/", true, true},
+      {L"C:\\", true, true}, {L"\\\\?\\C:\\", true, true}, {L"\\\\?\\C:\\x", false, true},
+      {L"C:", false, false}, {L"C:\\x", false, true},      {L"\\x", false, true},
+      {L"/x", false, true},  {L"C:x", false, false},       {L"x", false, false},
+      {L"", false, false},   {L"1:\\", false, false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(IsRootPathW(c.path), c.root) << Utf8(c.path);
@@ -358,10 +357,9 @@ TEST(SplitWindowsPathTest, Table) {
 
 TEST(LongPathPrefixTest, RecognisesTheThreeForms) {
   const std::vector<std::pair<std::wstring, bool>> cases = {
-      {L"\\\\?\\", true},     {L"\\\\.\\C:", true},  {L"\\??\\C:\\x", true},
-      {L"\\\\?", false},      {L"\\\\?x", false},    {L"//?/", false},
-      {L"\\?\\\\", false},    {L"\\.\\\\", false},   {L"", false},
-      {L"C:\\\\?\\", false},
+      {L"\\\\?\\", true}, {L"\\\\.\\C:", true},  {L"\\??\\C:\\x", true}, {L"\\\\?", false},
+      {L"\\\\?x", false}, {L"//?/", false},      {L"\\?\\\\", false},    {L"\\.\\\\", false},
+      {L"", false},       {L"C:\\\\?\\", false},
   };
   for (const auto& [path, expected] : cases) {
     SCOPED_TRACE(Utf8(path));
@@ -395,9 +393,9 @@ TEST(PrefixLongPathWTest, PrefixesFrom260CharactersOnce) {
 TEST(IsNullDevicePathWTest, Table) {
   EXPECT_FALSE(IsNullDevicePathW(nullptr));
   const std::vector<std::pair<std::wstring, bool>> cases = {
-      {L"", false},          {L"/dev/null", true},  {L"NUL", true},        {L"nul", true},
-      {L"nUl", true},        {L"/dev/null/", false}, {L"\\dev\\null", false}, {L"NUL.txt", false},
-      {L"NU", false},        {L"/DEV/NULL", false},
+      {L"", false},   {L"/dev/null", true},   {L"NUL", true},          {L"nul", true},
+      {L"nUl", true}, {L"/dev/null/", false}, {L"\\dev\\null", false}, {L"NUL.txt", false},
+      {L"NU", false}, {L"/DEV/NULL", false},
   };
   for (const auto& [path, expected] : cases) {
     EXPECT_EQ(IsNullDevicePathW(path.c_str()), expected) << Utf8(path);

@@ -33,14 +33,17 @@ TEST_P(CstringToWstringTest, Converts) {
 // not checked for valid UTF-8, and a bad byte must not end the launch.
 INSTANTIATE_TEST_SUITE_P(
     Inputs, CstringToWstringTest,
-    ::testing::Values(
-        Utf8Case{"Empty", "", L""},
-        Utf8Case{"Ascii", "C:\\a b\\c.txt", L"C:\\a b\\c.txt"},
-        Utf8Case{"TwoThreeAndFourBytes", "\xc3\xa9\xe4\xb8\xad\xf0\x9f\x98\x80",
-                 L"\u00e9\u4e2d\U0001F600"},
-        Utf8Case{"StopsAtEmbeddedNul", std::string("ab\0cd", 5), L"ab"},
-        Utf8Case{"InvalidByteBecomesReplacement", "a\xff" "b", L"a\uFFFD" L"b"},
-        Utf8Case{"TruncatedSequenceBecomesReplacement", "a\xc3", L"a\uFFFD"}),
+    ::testing::Values(Utf8Case{"Empty", "", L""},
+                      Utf8Case{"Ascii", "C:\\a b\\c.txt", L"C:\\a b\\c.txt"},
+                      Utf8Case{"TwoThreeAndFourBytes", "\xc3\xa9\xe4\xb8\xad\xf0\x9f\x98\x80",
+                               L"\u00e9\u4e2d\U0001F600"},
+                      Utf8Case{"StopsAtEmbeddedNul", std::string("ab\0cd", 5), L"ab"},
+                      Utf8Case{"InvalidByteBecomesReplacement",
+                               "a\xff"
+                               "b",
+                               L"a\uFFFD"
+                               L"b"},
+                      Utf8Case{"TruncatedSequenceBecomesReplacement", "a\xc3", L"a\uFFFD"}),
     [](const ::testing::TestParamInfo<Utf8Case>& info) { return std::string(info.param.name); });
 
 class WstringToCstringTest : public ::testing::TestWithParam<Utf8Case> {};
@@ -68,31 +71,26 @@ std::wstring Repeat(const std::wstring& piece, int times) {
 
 INSTANTIATE_TEST_SUITE_P(
     Inputs, WstringToCstringTest,
-    ::testing::Values(
-        Utf8Case{"Empty", "", L""},
-        Utf8Case{"Ascii", "C:\\a b\\c.txt", L"C:\\a b\\c.txt"},
-        Utf8Case{"TwoThreeAndFourBytes", "\xc3\xa9\xe4\xb8\xad\xf0\x9f\x98\x80",
-                 L"\u00e9\u4e2d\U0001F600"},
-        // Nine bytes for four units: far more than the first buffer holds.
-        Utf8Case{"NonAsciiLongerThanFirstBuffer",
-                 Repeat("\xc3\xa9\xe4\xb8\xad\xf0\x9f\x98\x80", 500),
-                 Repeat(L"\u00e9\u4e2d\U0001F600", 500)},
-        Utf8Case{"StopsAtEmbeddedNul", "ab", std::wstring(L"ab\0cd", 5)},
-        Utf8Case{"LoneSurrogateBecomesReplacement", "a\xef\xbf\xbd" "b", L"a\xD800" L"b"}),
+    ::testing::Values(Utf8Case{"Empty", "", L""},
+                      Utf8Case{"Ascii", "C:\\a b\\c.txt", L"C:\\a b\\c.txt"},
+                      Utf8Case{"TwoThreeAndFourBytes", "\xc3\xa9\xe4\xb8\xad\xf0\x9f\x98\x80",
+                               L"\u00e9\u4e2d\U0001F600"},
+                      // Nine bytes for four units: far more than the first buffer holds.
+                      Utf8Case{"NonAsciiLongerThanFirstBuffer",
+                               Repeat("\xc3\xa9\xe4\xb8\xad\xf0\x9f\x98\x80", 500),
+                               Repeat(L"\u00e9\u4e2d\U0001F600", 500)},
+                      Utf8Case{"StopsAtEmbeddedNul", "ab", std::wstring(L"ab\0cd", 5)},
+                      Utf8Case{"LoneSurrogateBecomesReplacement",
+                               "a\xef\xbf\xbd"
+                               "b",
+                               L"a\xD800"
+                               L"b"}),
     [](const ::testing::TestParamInfo<Utf8Case>& info) { return std::string(info.param.name); });
 
-CHILD_CASE(CstringConversionFails1113) {
-  ExitOnCstringConversionFailure("bad\xff input", 1113);
-}
-CHILD_CASE(CstringConversionFailsNegative) {
-  ExitOnCstringConversionFailure("x", 0xC0000005u);
-}
-CHILD_CASE(WstringConversionFails87) {
-  ExitOnWstringConversionFailure(L"bad input", 87);
-}
-CHILD_CASE(WstringConversionFailsNegative) {
-  ExitOnWstringConversionFailure(L"", 0xFFFFFFFFu);
-}
+CHILD_CASE(CstringConversionFails1113) { ExitOnCstringConversionFailure("bad\xff input", 1113); }
+CHILD_CASE(CstringConversionFailsNegative) { ExitOnCstringConversionFailure("x", 0xC0000005u); }
+CHILD_CASE(WstringConversionFails87) { ExitOnWstringConversionFailure(L"bad input", 87); }
+CHILD_CASE(WstringConversionFailsNegative) { ExitOnWstringConversionFailure(L"", 0xFFFFFFFFu); }
 
 struct FailureCase {
   const char* child_case;

@@ -49,8 +49,8 @@ void TellReceived(const ClientView& view) {
   }
   text += "bridge: received cwd=" + Utf8OrMark(view.cwd) + "\n";
   for (const auto& variable : view.variables) {
-    text += "bridge: received " + Utf8OrMark(variable.first) + "=" + Utf8OrMark(variable.second) +
-            "\n";
+    text +=
+        "bridge: received " + Utf8OrMark(variable.first) + "=" + Utf8OrMark(variable.second) + "\n";
   }
   WriteStderr(text);
 }
@@ -61,8 +61,8 @@ void TellSent(const BridgeRequest& request) {
   for (size_t i = 0; i < request.arguments.size(); ++i) {
     const HostArgument& argument = request.arguments[i];
     const char* kind = argument.kind == HostArgument::Kind::kArgfile ? "argfile" : "arg";
-    text += std::string("bridge: sent ") + kind + "[" + std::to_string(i + 1) + "]=" +
-            argument.text + "\n";
+    text += std::string("bridge: sent ") + kind + "[" + std::to_string(i + 1) +
+            "]=" + argument.text + "\n";
   }
   for (const auto& variable : request.variables) {
     text += "bridge: sent " + variable.first + "=" + variable.second + "\n";
@@ -91,7 +91,8 @@ uint32_t ExitCodeOf(const RelayResult& result) {
 
 void TellDriveRoots(const DriveRoots& roots) {
   std::string text;
-  for (const auto& root : roots) text += "bridge: drive " + root.first + " is " + root.second + "\n";
+  for (const auto& root : roots)
+    text += "bridge: drive " + root.first + " is " + root.second + "\n";
   WriteStderr(text);
 }
 
@@ -102,8 +103,9 @@ uint32_t RunBridgeClient(const std::vector<std::wstring>& argv) {
   std::wstring token_text;
   if (!ReadVariable(L"ZORVU_BRIDGE_PORT", &port_text) ||
       !ReadVariable(L"ZORVU_BRIDGE_TOKEN", &token_text)) {
-    return Fail(kExitSetupFailed,
-                "ZORVU_BRIDGE_PORT and ZORVU_BRIDGE_TOKEN are not set: run under scripts/with-bridge");
+    return Fail(
+        kExitSetupFailed,
+        "ZORVU_BRIDGE_PORT and ZORVU_BRIDGE_TOKEN are not set: run under scripts/with-bridge");
   }
   uint16_t port = 0;
   if (!ParsePort(port_text, &port)) {
@@ -133,9 +135,9 @@ uint32_t RunBridgeClient(const std::vector<std::wstring>& argv) {
   ScopedSocket connection;
   int socket_error = 0;
   if (!ConnectLoopback(port, &connection, &socket_error)) {
-    return Fail(kExitConnectionFailed, "cannot connect to the host service at 127.0.0.1:" +
-                                           std::to_string(port) + " (error " +
-                                           std::to_string(socket_error) + ")");
+    return Fail(kExitConnectionFailed,
+                "cannot connect to the host service at 127.0.0.1:" + std::to_string(port) +
+                    " (error " + std::to_string(socket_error) + ")");
   }
   const std::vector<std::string> links = DriveLinks(wine_paths);
   RelayResult drives = QueryDriveRoots(connection.Get(), view.token, links);

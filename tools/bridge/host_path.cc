@@ -70,7 +70,7 @@ HostPathFn FindWineHostPaths() {
   auto get_unix_file_name =
       reinterpret_cast<WineGetUnixFileName>(reinterpret_cast<void (*)()>(found));
   HostPathFn wine_paths = [get_unix_file_name](const std::wstring& full_path,
-                                                std::string* host_path) {
+                                               std::string* host_path) {
     ProcessHeapText mapped(get_unix_file_name(full_path.c_str()));
     if (mapped.Get() == nullptr) return false;
     host_path->assign(mapped.Get());

@@ -4,7 +4,8 @@ namespace zorvu::bridge {
 namespace {
 
 void AppendNumber(uint32_t value, std::string* out) {
-  for (int shift = 0; shift < 32; shift += 8) out->push_back(static_cast<char>((value >> shift) & 0xFF));
+  for (int shift = 0; shift < 32; shift += 8)
+    out->push_back(static_cast<char>((value >> shift) & 0xFF));
 }
 
 void AppendString(const std::string& text, std::string* out) {

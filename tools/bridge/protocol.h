@@ -46,8 +46,13 @@ constexpr size_t kFrameHeaderSize = 5;
 // Larger payloads mean a broken stream, not output: the service sends chunks.
 constexpr uint32_t kMaxFramePayload = 16u << 20;
 
-enum class FrameType : char { kStdout = 'o', kStderr = 'e', kExit = 'x', kRefusal = 'r',
-                             kDrives = 'd' };
+enum class FrameType : char {
+  kStdout = 'o',
+  kStderr = 'e',
+  kExit = 'x',
+  kRefusal = 'r',
+  kDrives = 'd'
+};
 
 struct FrameHeader {
   FrameType type = FrameType::kStdout;

@@ -25,14 +25,13 @@ RelayResult Failed(RelayResult::Outcome outcome, int socket_error = 0) {
 }
 
 RelayResult ReceiveFailure(int socket_error) {
-  return Failed(socket_error == 0 ? RelayResult::Outcome::kClosedEarly
-                                  : RelayResult::Outcome::kBroken,
-                socket_error);
+  return Failed(
+      socket_error == 0 ? RelayResult::Outcome::kClosedEarly : RelayResult::Outcome::kBroken,
+      socket_error);
 }
 
 // False with *failure filled when no whole, well-formed frame came.
-bool ReadFrame(SOCKET connection, FrameHeader* header, std::string* payload,
-               RelayResult* failure) {
+bool ReadFrame(SOCKET connection, FrameHeader* header, std::string* payload, RelayResult* failure) {
   unsigned char header_bytes[kFrameHeaderSize];
   int error = 0;
   if (!ReceiveExactly(connection, reinterpret_cast<char*>(header_bytes), sizeof(header_bytes),

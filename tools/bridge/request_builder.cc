@@ -7,7 +7,8 @@
 namespace zorvu::bridge {
 
 const wchar_t* const kBridgedVariables[] = {
-    L"RUNFILES_DIR", L"RUNFILES_MANIFEST_ONLY", L"RUNFILES_MANIFEST_FILE", L"JAVA_RUNFILES", L"PATH",
+    L"RUNFILES_DIR", L"RUNFILES_MANIFEST_ONLY", L"RUNFILES_MANIFEST_FILE", L"JAVA_RUNFILES",
+    L"PATH",
 };
 const size_t kBridgedVariableCount = sizeof(kBridgedVariables) / sizeof(kBridgedVariables[0]);
 
@@ -17,11 +18,14 @@ std::wstring ProgramNameOf(const std::wstring& module_path) {
   for (wchar_t& c : name) {
     if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c - L'A' + L'a');
   }
-  if (name.size() > 4 && name.compare(name.size() - 4, 4, L".exe") == 0) name.resize(name.size() - 4);
+  if (name.size() > 4 && name.compare(name.size() - 4, 4, L".exe") == 0)
+    name.resize(name.size() - 4);
   return name;
 }
 
-bool ExpandsArgfiles(const std::wstring& program) { return program == L"java" || program == L"jar"; }
+bool ExpandsArgfiles(const std::wstring& program) {
+  return program == L"java" || program == L"jar";
+}
 
 bool BuildRequest(const ClientView& view, const HostPathFn& to_host, const ReadFileFn& read_file,
                   BridgeRequest* request, std::string* error) {

@@ -83,11 +83,16 @@ bool IsArgfileSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == 
 
 char Unescaped(char c) {
   switch (c) {
-    case 'n': return '\n';
-    case 'r': return '\r';
-    case 't': return '\t';
-    case 'f': return '\f';
-    default: return c;
+    case 'n':
+      return '\n';
+    case 'r':
+      return '\r';
+    case 't':
+      return '\t';
+    case 'f':
+      return '\f';
+    default:
+      return c;
   }
 }
 
@@ -101,8 +106,10 @@ ArgfileToken ReadArgfileToken(const std::string& content, size_t* pos) {
     char c = content[i];
     if (quote == 0) {
       if (IsArgfileSpace(c)) break;
-      if (c == '"' || c == '\'') quote = c;
-      else token.value.push_back(c);
+      if (c == '"' || c == '\'')
+        quote = c;
+      else
+        token.value.push_back(c);
       ++i;
       continue;
     }
@@ -151,13 +158,26 @@ std::string QuotedForArgfile(const std::string& text) {
   std::string quoted = "\"";
   for (char c : text) {
     switch (c) {
-      case '\\': quoted += "\\\\"; break;
-      case '"': quoted += "\\\""; break;
-      case '\n': quoted += "\\n"; break;
-      case '\r': quoted += "\\r"; break;
-      case '\t': quoted += "\\t"; break;
-      case '\f': quoted += "\\f"; break;
-      default: quoted.push_back(c);
+      case '\\':
+        quoted += "\\\\";
+        break;
+      case '"':
+        quoted += "\\\"";
+        break;
+      case '\n':
+        quoted += "\\n";
+        break;
+      case '\r':
+        quoted += "\\r";
+        break;
+      case '\t':
+        quoted += "\\t";
+        break;
+      case '\f':
+        quoted += "\\f";
+        break;
+      default:
+        quoted.push_back(c);
     }
   }
   quoted.push_back('"');

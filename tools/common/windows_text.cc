@@ -15,8 +15,8 @@ bool Utf8FromWide(const std::wstring& wide, std::string* utf8) {
                                  nullptr, nullptr);
   if (size <= 0) return false;
   utf8->resize(static_cast<size_t>(size));
-  return WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, wide.data(), length, &(*utf8)[0],
-                             size, nullptr, nullptr) == size;
+  return WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, wide.data(), length, &(*utf8)[0], size,
+                             nullptr, nullptr) == size;
 }
 
 bool WideFromUtf8(const std::string& utf8, std::wstring* wide) {

@@ -7,7 +7,7 @@ namespace zorvu::stamp {
 namespace {
 
 struct Argument {
-  std::string name;   // "--output"
+  std::string name;  // "--output"
   std::string value;
   bool has_inline_value = false;  // given as --output=value
 };
@@ -78,8 +78,7 @@ bool CheckCombination(Options* options, std::string* error) {
 
 }  // namespace
 
-bool ParseCommandLine(const std::vector<std::string>& args, Options* options,
-                      std::string* error) {
+bool ParseCommandLine(const std::vector<std::string>& args, Options* options, std::string* error) {
   *options = Options();
   for (size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--help") {

@@ -26,8 +26,7 @@ struct Options {
 };
 
 // Options take their value as the next argument or after "=" (--output=x).
-bool ParseCommandLine(const std::vector<std::string>& args, Options* options,
-                      std::string* error);
+bool ParseCommandLine(const std::vector<std::string>& args, Options* options, std::string* error);
 
 }  // namespace zorvu::stamp
 

@@ -56,11 +56,11 @@ LaunchTail InspectTail(const std::string& file_bytes) {
     return true;
   };
   std::string bad_text;
-  const ParseError error = launch_data::ParseRecords(
-      file_bytes.data() + tail.executable_size, static_cast<size_t>(n), collect, &bad_text);
+  const ParseError error = launch_data::ParseRecords(file_bytes.data() + tail.executable_size,
+                                                     static_cast<size_t>(n), collect, &bad_text);
   if (error != ParseError::kNone) {
-    return NoBlock(size, "its last " + std::to_string(n) + " bytes are no launch data: " +
-                             DescribeParseError(error, bad_text));
+    return NoBlock(size, "its last " + std::to_string(n) +
+                             " bytes are no launch data: " + DescribeParseError(error, bad_text));
   }
   if (tail.records.empty()) {
     return NoBlock(size, "its last " + std::to_string(n) + " bytes hold no record");

@@ -21,12 +21,23 @@ std::string Refusal(const RecordText& text, const std::string& reason) {
 
 void AppendEscaped(unsigned char c, bool raw_high_bytes, std::string* out) {
   switch (c) {
-    case '\t': *out += "\\t"; return;
-    case '\n': *out += "\\n"; return;
-    case '\r': *out += "\\r"; return;
-    case '"': *out += "\\\""; return;
-    case '\\': *out += "\\\\"; return;
-    default: break;
+    case '\t':
+      *out += "\\t";
+      return;
+    case '\n':
+      *out += "\\n";
+      return;
+    case '\r':
+      *out += "\\r";
+      return;
+    case '"':
+      *out += "\\\"";
+      return;
+    case '\\':
+      *out += "\\\\";
+      return;
+    default:
+      break;
   }
   if (c < 0x20 || c == 0x7F || (c >= 0x80 && !raw_high_bytes)) {
     char hex[5];

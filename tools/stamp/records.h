@@ -22,8 +22,8 @@ std::string RecordProblem(const launch_data::Record& record);
 
 // Splits each text at its first "=" and checks it, then checks that no key
 // repeats. Stops at the first refusal, with a message naming the record.
-bool BuildRecords(const std::vector<RecordText>& texts,
-                  std::vector<launch_data::Record>* records, std::string* error);
+bool BuildRecords(const std::vector<RecordText>& texts, std::vector<launch_data::Record>* records,
+                  std::string* error);
 
 // A records file: one record a line, ended by LF or CR LF; empty lines are
 // skipped and a leading UTF-8 byte order mark is dropped. A CR anywhere else

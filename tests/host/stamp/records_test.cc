@@ -17,21 +17,21 @@ TEST(IsValidUtf8, Table) {
   const Case cases[] = {
       {"", true},
       {"plain ascii", true},
-      {"\xc3\xa9", true},              // U+00E9
-      {"\xe4\xb8\xad", true},          // U+4E2D
-      {"\xf0\x9f\x98\x80", true},      // U+1F600
-      {"\xef\xbf\xbf", true},          // U+FFFF
-      {"\xf4\x8f\xbf\xbf", true},      // U+10FFFF
-      {"\xff", false},                 // never a UTF-8 byte
-      {"\x80", false},                 // continuation without a lead
-      {"\xc3", false},                 // truncated
-      {"\xe4\xb8", false},             // truncated
-      {"\xc0\xaf", false},             // overlong "/"
-      {"\xe0\x80\xaf", false},         // overlong "/"
-      {"\xf0\x80\x80\xaf", false},     // overlong "/"
-      {"\xed\xa0\x80", false},         // surrogate U+D800
-      {"\xf4\x90\x80\x80", false},     // U+110000
-      {"\xe9t\xe9", false},            // Latin-1
+      {"\xc3\xa9", true},           // U+00E9
+      {"\xe4\xb8\xad", true},       // U+4E2D
+      {"\xf0\x9f\x98\x80", true},   // U+1F600
+      {"\xef\xbf\xbf", true},       // U+FFFF
+      {"\xf4\x8f\xbf\xbf", true},   // U+10FFFF
+      {"\xff", false},              // never a UTF-8 byte
+      {"\x80", false},              // continuation without a lead
+      {"\xc3", false},              // truncated
+      {"\xe4\xb8", false},          // truncated
+      {"\xc0\xaf", false},          // overlong "/"
+      {"\xe0\x80\xaf", false},      // overlong "/"
+      {"\xf0\x80\x80\xaf", false},  // overlong "/"
+      {"\xed\xa0\x80", false},      // surrogate U+D800
+      {"\xf4\x90\x80\x80", false},  // U+110000
+      {"\xe9t\xe9", false},         // Latin-1
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(QuoteForMessage(c.text));
@@ -73,8 +73,10 @@ TEST(QuoteForMessage, EscapesWhatATerminalWouldHide) {
 TEST(SplitRecordsFile, LinesAndTheirOrigins) {
   std::vector<RecordText> texts;
   std::string error;
-  ASSERT_TRUE(SplitRecordsFile("\xef\xbb\xbf" "a=1\r\n\n\r\nb=x=y\nc=", "f.records", &texts,
-                               &error));
+  ASSERT_TRUE(
+      SplitRecordsFile("\xef\xbb\xbf"
+                       "a=1\r\n\n\r\nb=x=y\nc=",
+                       "f.records", &texts, &error));
   ASSERT_EQ(texts.size(), 3u);
   EXPECT_EQ(texts[0].text, "a=1");
   EXPECT_EQ(texts[0].origin, "f.records line 1");

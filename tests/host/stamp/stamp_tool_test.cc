@@ -69,10 +69,12 @@ TEST_F(StampToolTest, WritesTheExampleBytes) {
 
 TEST_F(StampToolTest, RecordsKeepTheirOrderAcrossFilesAndCommandLine) {
   WriteFile(dir / "one.records", "b=2\r\n\nc=x=y\n");
-  WriteFile(dir / "two.records", "\xef\xbb\xbf" "e=\xc3\xa9");
-  ToolResult r = Run({"--launcher=" + launcher, "--output=" + tool, "--record", "a=1",
-                      "--records-file", dir / "one.records", "--record=d=\r\n",
-                      "--records-file=" + dir / "two.records"});
+  WriteFile(dir / "two.records",
+            "\xef\xbb\xbf"
+            "e=\xc3\xa9");
+  ToolResult r =
+      Run({"--launcher=" + launcher, "--output=" + tool, "--record", "a=1", "--records-file",
+           dir / "one.records", "--record=d=\r\n", "--records-file=" + dir / "two.records"});
   ASSERT_EQ(r.exit_code, 0) << r.err;
   EXPECT_EQ(ReadFile(tool),
             kLauncher + std::string("a=1\0b=2\0c=x=y\0d=\r\n\0e=\xc3\xa9\0", 24) + Trailer(24));
@@ -93,42 +95,61 @@ TEST_F(StampToolTest, KeepsThePermissionsOfTheLauncher) {
 struct Refusal {
   const char* name;
   std::vector<std::pair<std::string, std::string>> files;  // name under {dir}, bytes
-  std::vector<std::string> args;                          // after --launcher and --output
+  std::vector<std::string> args;                           // after --launcher and --output
   std::string err;
 };
 
 void PrintTo(const Refusal& c, std::ostream* os) { *os << c.name; }
 
 const Refusal kRefusals[] = {
-    {"EmptyKey", {}, {"--record", "=x"},
+    {"EmptyKey",
+     {},
+     {"--record", "=x"},
      "stamp: refused record \"=x\" from the command line: the key is empty\n"},
-    {"NoEqualSign", {}, {"--record", "k=v", "--record", "abc"},
+    {"NoEqualSign",
+     {},
+     {"--record", "k=v", "--record", "abc"},
      "stamp: refused record \"abc\" from the command line: no \"=\" separates key and value\n"},
-    {"DuplicateKey", {}, {"--record", "a=1", "--record", "a=2"},
+    {"DuplicateKey",
+     {},
+     {"--record", "a=1", "--record", "a=2"},
      "stamp: refused record \"a=2\" from the command line: the key \"a\" is given twice (first "
      "from the command line)\n"},
-    {"DuplicateKeyInAFile", {{"r.records", "x=1\na=2\n"}},
+    {"DuplicateKeyInAFile",
+     {{"r.records", "x=1\na=2\n"}},
      {"--record", "a=1", "--records-file", "{dir}/r.records"},
      "stamp: refused record \"a=2\" from {dir}/r.records line 2: the key \"a\" is given twice "
      "(first from the command line)\n"},
-    {"ValueNotUtf8", {}, {"--record", "k=caf\xe9"},
+    {"ValueNotUtf8",
+     {},
+     {"--record", "k=caf\xe9"},
      "stamp: refused record \"k=caf\\xe9\" from the command line: the value is not UTF-8\n"},
-    {"KeyNotUtf8", {}, {"--record", "\xc0\xaf=v"},
+    {"KeyNotUtf8",
+     {},
+     {"--record", "\xc0\xaf=v"},
      "stamp: refused record \"\\xc0\\xaf=v\" from the command line: the key is not UTF-8\n"},
-    {"NulInAValue", {{"r.records", std::string("k=a\0b\n", 6)}},
+    {"NulInAValue",
+     {{"r.records", std::string("k=a\0b\n", 6)}},
      {"--records-file", "{dir}/r.records"},
      "stamp: refused record \"k=a\\x00b\" from {dir}/r.records line 1: the value contains a NUL "
      "byte\n"},
-    {"NulInAKey", {{"r.records", std::string("ok=1\na\0b=v", 10)}},
+    {"NulInAKey",
+     {{"r.records", std::string("ok=1\na\0b=v", 10)}},
      {"--records-file", "{dir}/r.records"},
      "stamp: refused record \"a\\x00b=v\" from {dir}/r.records line 2: the key contains a NUL "
      "byte\n"},
-    {"CrInsideAFileLine", {{"r.records", "k=a\rb\n"}}, {"--records-file", "{dir}/r.records"},
+    {"CrInsideAFileLine",
+     {{"r.records", "k=a\rb\n"}},
+     {"--records-file", "{dir}/r.records"},
      "stamp: refused {dir}/r.records line 1: a CR inside a line cannot be given in a records "
      "file; give this record with --record\n"},
-    {"NoRecordsInTheFiles", {{"r.records", "\n\r\n"}}, {"--records-file", "{dir}/r.records"},
+    {"NoRecordsInTheFiles",
+     {{"r.records", "\n\r\n"}},
+     {"--records-file", "{dir}/r.records"},
      "stamp: no records to append: the records files hold none\n"},
-    {"MissingRecordsFile", {}, {"--records-file", "{dir}/missing.records"},
+    {"MissingRecordsFile",
+     {},
+     {"--records-file", "{dir}/missing.records"},
      "stamp: cannot open {dir}/missing.records: No such file or directory\n"},
 };
 
@@ -217,20 +238,19 @@ TEST_F(StampToolTest, AnAlreadyStampedLauncherIsReplacedOnlyWhenAsked) {
 // the block goes after them, with or without --replace.
 TEST_F(StampToolTest, TailsThatAreNotLaunchDataAreKept) {
   const std::string inputs[] = {
-      kLauncher,                                          // ends in zero bytes
-      kLauncher + Trailer(-5),                            // negative length
-      kLauncher + Trailer(1000),                          // longer than the file
-      kLauncher + "abc" + Trailer(3),                     // no "="
+      kLauncher,                                            // ends in zero bytes
+      kLauncher + Trailer(-5),                              // negative length
+      kLauncher + Trailer(1000),                            // longer than the file
+      kLauncher + "abc" + Trailer(3),                       // no "="
       kLauncher + std::string("a=1\0a=2", 7) + Trailer(7),  // duplicate key
-      kLauncher + std::string(4, '\0') + Trailer(4),      // no record at all
-      "MZ",                                               // shorter than a trailer
+      kLauncher + std::string(4, '\0') + Trailer(4),        // no record at all
+      "MZ",                                                 // shorter than a trailer
   };
   for (const std::string& input : inputs) {
     for (bool replace : {false, true}) {
       SCOPED_TRACE(testing::PrintToString(input) + (replace ? " --replace" : ""));
       WriteFile(launcher, input);
-      std::vector<std::string> args = {"--launcher", launcher, "--output", tool, "--record",
-                                       "k=v"};
+      std::vector<std::string> args = {"--launcher", launcher, "--output", tool, "--record", "k=v"};
       if (replace) args.push_back("--replace");
       ToolResult r = Run(args);
       ASSERT_EQ(r.exit_code, 0) << r.err;
@@ -265,8 +285,7 @@ TEST_F(StampToolTest, PrintRefusesFilesWithoutLaunchData) {
   const Case cases[] = {
       {kLauncher, "its last 8 bytes are zero"},
       {"MZ", "it is shorter than 8 bytes"},
-      {kLauncher + Trailer(-1),
-       "its last 8 bytes give the length -1, which does not fit the file"},
+      {kLauncher + Trailer(-1), "its last 8 bytes give the length -1, which does not fit the file"},
       {"abc" + Trailer(3), "its last 3 bytes are no launch data: the record \"abc\" has no \"=\""},
       {std::string("=x", 2) + Trailer(2),
        "its last 2 bytes are no launch data: the record \"=x\" has an empty key"},

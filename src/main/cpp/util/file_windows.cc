@@ -43,8 +43,8 @@ bool IsExistingDirectoryW(const std::wstring& path) {
   // No access rights are needed to read attributes; backup semantics lets a
   // directory be opened at all.
   ScopedHandle handle(CreateFileW(path.c_str(), 0,
-                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
   if (!handle.IsValid()) return false;
   BY_HANDLE_FILE_INFORMATION info;
   if (!GetFileInformationByHandle(handle.Get(), &info)) return false;
@@ -121,8 +121,8 @@ std::string DescribeLastError() {
   const DWORD format_error = GetLastError();
   ScopedLocalMemory owner(message);
   if (length == 0 || message == nullptr) {
-    return "(error: 0x" + LowerHex(code) + "): <FormatMessageA failed: 0x" + LowerHex(format_error) +
-           ">";
+    return "(error: 0x" + LowerHex(code) + "): <FormatMessageA failed: 0x" +
+           LowerHex(format_error) + ">";
   }
   return "(error: " + std::to_string(code) + "): " + std::string(message, length);
 }

@@ -23,13 +23,13 @@ std::wstring GetLongPathWith(LongPathNameFunction get_long_path_name, const wcha
 
 struct JunctionSystemCalls {
   BOOL(WINAPI* create_directory)(LPCWSTR path, LPSECURITY_ATTRIBUTES security);
-  HANDLE(WINAPI* create_file)(LPCWSTR path, DWORD access, DWORD share,
-                              LPSECURITY_ATTRIBUTES security, DWORD disposition, DWORD flags,
-                              HANDLE template_file);
+  HANDLE(WINAPI* create_file)
+  (LPCWSTR path, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security, DWORD disposition,
+   DWORD flags, HANDLE template_file);
   BOOL(WINAPI* get_file_information)(HANDLE file, LPBY_HANDLE_FILE_INFORMATION info);
-  BOOL(WINAPI* device_io_control)(HANDLE device, DWORD code, LPVOID in, DWORD in_size,
-                                  LPVOID out, DWORD out_size, LPDWORD returned,
-                                  LPOVERLAPPED overlapped);
+  BOOL(WINAPI* device_io_control)
+  (HANDLE device, DWORD code, LPVOID in, DWORD in_size, LPVOID out, DWORD out_size,
+   LPDWORD returned, LPOVERLAPPED overlapped);
 };
 
 // The real kernel32 functions.
