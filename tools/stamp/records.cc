@@ -1,17 +1,18 @@
 #include "tools/stamp/records.h"
 
-#include <cstdio>
 #include <map>
 #include <string>
 #include <utility>
 
-#include "tools/stamp/utf8.h"
+#include "src/main/cpp/text/hex.h"
+#include "src/main/cpp/text/utf8.h"
 
 namespace zorvu::stamp {
 
 namespace {
 
 using launch_data::Record;
+using text::IsValidUtf8;
 
 constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
 
@@ -40,9 +41,8 @@ void AppendEscaped(unsigned char c, bool raw_high_bytes, std::string* out) {
       break;
   }
   if (c < 0x20 || c == 0x7F || (c >= 0x80 && !raw_high_bytes)) {
-    char hex[5];
-    std::snprintf(hex, sizeof hex, "\\x%02x", c);
-    *out += hex;
+    *out += "\\x";
+    text::AppendHex(out, c, 2);
   } else {
     *out += static_cast<char>(c);
   }

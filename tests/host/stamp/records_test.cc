@@ -4,40 +4,9 @@
 
 #include "gtest/gtest.h"
 #include "tools/stamp/records.h"
-#include "tools/stamp/utf8.h"
 
 namespace zorvu::stamp {
 namespace {
-
-TEST(IsValidUtf8, Table) {
-  struct Case {
-    std::string text;
-    bool valid;
-  };
-  const Case cases[] = {
-      {"", true},
-      {"plain ascii", true},
-      {"\xc3\xa9", true},           // U+00E9
-      {"\xe4\xb8\xad", true},       // U+4E2D
-      {"\xf0\x9f\x98\x80", true},   // U+1F600
-      {"\xef\xbf\xbf", true},       // U+FFFF
-      {"\xf4\x8f\xbf\xbf", true},   // U+10FFFF
-      {"\xff", false},              // never a UTF-8 byte
-      {"\x80", false},              // continuation without a lead
-      {"\xc3", false},              // truncated
-      {"\xe4\xb8", false},          // truncated
-      {"\xc0\xaf", false},          // overlong "/"
-      {"\xe0\x80\xaf", false},      // overlong "/"
-      {"\xf0\x80\x80\xaf", false},  // overlong "/"
-      {"\xed\xa0\x80", false},      // surrogate U+D800
-      {"\xf4\x90\x80\x80", false},  // U+110000
-      {"\xe9t\xe9", false},         // Latin-1
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(QuoteForMessage(c.text));
-    EXPECT_EQ(IsValidUtf8(c.text), c.valid);
-  }
-}
 
 TEST(RecordProblem, Table) {
   struct Case {
