@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cwchar>
 
+#include "src/main/cpp/text/hex.h"
 #include "src/main/cpp/util/scoped_handle.h"
 
 namespace zorvu::launcher {
@@ -33,12 +34,6 @@ void WriteInUtf8Mode(FILE* stream, const wchar_t* prefix, const wchar_t* format,
 }
 
 constexpr wchar_t kErrorPrefix[] = L"LAUNCHER ERROR: ";
-
-std::string Hex(DWORD value) {
-  char text[16];
-  std::snprintf(text, sizeof(text), "%lx", static_cast<unsigned long>(value));
-  return text;
-}
 
 }  // namespace
 
@@ -80,7 +75,8 @@ std::string LastErrorText() {
   if (length != 0 && text != nullptr) {
     return "(error: " + std::to_string(code) + "): " + std::string(text, length);
   }
-  return "(error: 0x" + Hex(code) + "): <FormatMessageA failed: 0x" + Hex(format_error) + ">";
+  return "(error: 0x" + text::LowerHex(code) + "): <FormatMessageA failed: 0x" +
+         text::LowerHex(format_error) + ">";
 }
 
 }  // namespace zorvu::launcher

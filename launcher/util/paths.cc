@@ -7,6 +7,7 @@
 #include <string>
 
 #include "launcher/util/error_reporting.h"
+#include "src/main/cpp/text/ascii.h"
 #include "src/main/cpp/util/file_windows.h"
 #include "src/main/native/windows/file.h"
 
@@ -19,13 +20,6 @@ constexpr size_t kExeSuffixLength = 4;
 bool HasExeSuffix(const std::wstring& path) {
   return path.size() >= kExeSuffixLength && _wcsnicmp(path.c_str() + path.size() - kExeSuffixLength,
                                                       kExeSuffix, kExeSuffixLength) == 0;
-}
-
-// Only ASCII capitals: the comparable form must not depend on a locale.
-void LowerAsciiInPlace(std::wstring* text) {
-  for (wchar_t& c : *text) {
-    if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c - L'A' + L'a');
-  }
 }
 
 }  // namespace
@@ -77,7 +71,8 @@ bool NormalizeForComparison(const std::wstring& path, std::wstring* result) {
     ReportError(L"Failed to normalize %ls: %hs", path.c_str(), error.c_str());
     return false;
   }
-  LowerAsciiInPlace(result);
+  // Only ASCII capitals: the comparable form must not depend on a locale.
+  text::LowerAsciiInPlace(result);
   return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "src/main/cpp/text/ascii.h"
 #include "tools/common/windows_text.h"
 
 namespace zorvu::bridge {
@@ -15,9 +16,7 @@ const size_t kBridgedVariableCount = sizeof(kBridgedVariables) / sizeof(kBridged
 std::wstring ProgramNameOf(const std::wstring& module_path) {
   size_t slash = module_path.find_last_of(L"\\/");
   std::wstring name = slash == std::wstring::npos ? module_path : module_path.substr(slash + 1);
-  for (wchar_t& c : name) {
-    if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c - L'A' + L'a');
-  }
+  text::LowerAsciiInPlace(&name);
   if (name.size() > 4 && name.compare(name.size() - 4, 4, L".exe") == 0)
     name.resize(name.size() - 4);
   return name;

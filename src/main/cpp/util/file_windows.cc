@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cwchar>
 
+#include "src/main/cpp/text/hex.h"
 #include "src/main/cpp/util/logging.h"
 #include "src/main/cpp/util/scoped_handle.h"
 
@@ -16,12 +17,6 @@ constexpr size_t kLongPathPrefixLength = 4;
 
 bool IsDotOrDotDot(const wchar_t* name) {
   return name[0] == L'.' && (name[1] == L'\0' || (name[1] == L'.' && name[2] == L'\0'));
-}
-
-std::string LowerHex(DWORD value) {
-  char digits[9];
-  std::snprintf(digits, sizeof(digits), "%lx", static_cast<unsigned long>(value));
-  return digits;
 }
 
 // absolute: a MakeAbsoluteWindowsPath result, so its parents need no
@@ -121,8 +116,8 @@ std::string DescribeLastError() {
   const DWORD format_error = GetLastError();
   ScopedLocalMemory owner(message);
   if (length == 0 || message == nullptr) {
-    return "(error: 0x" + LowerHex(code) + "): <FormatMessageA failed: 0x" +
-           LowerHex(format_error) + ">";
+    return "(error: 0x" + zorvu::text::LowerHex(code) + "): <FormatMessageA failed: 0x" +
+           zorvu::text::LowerHex(format_error) + ">";
   }
   return "(error: " + std::to_string(code) + "): " + std::string(message, length);
 }

@@ -5,6 +5,8 @@
 #include <cwctype>
 #include <vector>
 
+#include "src/main/cpp/text/ascii.h"
+#include "src/main/cpp/text/drive_letter.h"
 #include "src/main/cpp/util/file_windows.h"
 #include "src/main/cpp/util/logging.h"
 #include "src/main/cpp/util/wide_buffer.h"
@@ -18,14 +20,13 @@ constexpr size_t kLongPathThreshold = 260;
 
 bool IsSeparator(wchar_t c) { return c == L'/' || c == L'\\'; }
 
-bool IsAsciiLetter(wchar_t c) { return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z'); }
-
-bool IsDriveLetter(wchar_t c) { return std::iswalpha(c) != 0; }
+using zorvu::text::EqualIgnoringAsciiCase;
+using zorvu::text::IsDriveLetter;
 
 bool IsNullDevice(const wchar_t* p, size_t n) {
   if (n == 3) {
-    return (p[0] == L'N' || p[0] == L'n') && (p[1] == L'U' || p[1] == L'u') &&
-           (p[2] == L'L' || p[2] == L'l');
+    return EqualIgnoringAsciiCase(p[0], L'N') && EqualIgnoringAsciiCase(p[1], L'U') &&
+           EqualIgnoringAsciiCase(p[2], L'L');
   }
   return n == 9 && std::wmemcmp(p, L"/dev/null", 9) == 0;
 }
@@ -77,7 +78,7 @@ class SegmentList {
   void Add(Segment s) {
     if (first) {
       first = false;
-      drive = s.size == 2 && IsAsciiLetter(s.start[0]) && s.start[1] == L':';
+      drive = s.size == 2 && zorvu::text::IsAsciiDriveLetter(s.start[0]) && s.start[1] == L':';
       lone_dot = s.IsDot();
       segments.push_back(s);
       return;
@@ -248,9 +249,7 @@ std::wstring WorkingDirectoryW() {
 
 char CurrentDriveLetter() {
   std::wstring directory = WorkingDirectoryW();
-  wchar_t first = *SkipLongPathPrefix(directory.c_str());
-  if (first >= L'A' && first <= L'Z') first = static_cast<wchar_t>(first - L'A' + L'a');
-  return static_cast<char>(first);
+  return static_cast<char>(zorvu::text::ToAsciiLower(*SkipLongPathPrefix(directory.c_str())));
 }
 
 }  // namespace mintu_util

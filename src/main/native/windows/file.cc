@@ -1,23 +1,22 @@
 // The strict path check and the long-path prefix of the native file support.
 // This layer refuses paths that are not normalised rather than fixing them.
-#include <cwctype>
 #include <string>
 
+#include "src/main/cpp/text/ascii.h"
+#include "src/main/cpp/text/drive_letter.h"
 #include "src/main/cpp/util/file_windows.h"
 #include "src/main/native/windows/file.h"
 
 namespace zorvu::windows {
 namespace {
 
-bool IsAsciiLetterIgnoringCase(wchar_t c, wchar_t upper) {
-  return c == upper || c == upper - L'A' + L'a';
-}
+using text::EqualIgnoringAsciiCase;
 
 // Only the first three characters count: "nul", "NUL.txt" and "Nullify" all
 // name the null device here.
 bool StartsWithNullDevice(const std::wstring& path) {
-  return path.size() >= 3 && IsAsciiLetterIgnoringCase(path[0], L'N') &&
-         IsAsciiLetterIgnoringCase(path[1], L'U') && IsAsciiLetterIgnoringCase(path[2], L'L');
+  return path.size() >= 3 && EqualIgnoringAsciiCase(path[0], L'N') &&
+         EqualIgnoringAsciiCase(path[1], L'U') && EqualIgnoringAsciiCase(path[2], L'L');
 }
 
 bool EndsWith(const std::wstring& text, const wchar_t* tail) {
@@ -26,7 +25,7 @@ bool EndsWith(const std::wstring& text, const wchar_t* tail) {
 }
 
 bool HasDriveRootAt(const std::wstring& path, std::wstring::size_type p) {
-  return path.size() >= p + 3 && std::iswalpha(path[p]) && path[p + 1] == L':' &&
+  return path.size() >= p + 3 && text::IsDriveLetter(path[p]) && path[p + 1] == L':' &&
          path[p + 2] == L'\\';
 }
 

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "src/main/cpp/text/hex.h"
 #include "src/main/cpp/util/file_windows.h"
 #include "src/main/cpp/util/scoped_handle.h"
 #include "src/main/native/windows/file.h"
@@ -54,13 +55,6 @@ JunctionResult FailWithCode(const Attempt& attempt, int line, const wchar_t* ope
     *attempt.error = FormatWindowsErrorText(kFileSource, line, operation, attempt.name, code);
   }
   return JunctionResult::Failed;
-}
-
-std::wstring EightHexDigits(DWORD value) {
-  static const wchar_t kDigits[] = L"0123456789abcdef";
-  std::wstring text(8, L'0');
-  for (int i = 7; i >= 0; --i, value >>= 4) text[i] = kDigits[value & 0xF];
-  return text;
 }
 
 // Write access and readers-only sharing: nobody else may change the new
@@ -139,8 +133,10 @@ JunctionResult InspectOpenedName(const Attempt& attempt, HANDLE handle, bool cre
   if ((attrs & FILE_ATTRIBUTE_REPARSE_POINT) != 0) return CompareExistingJunction(attempt, handle);
   if (!created) return JunctionResult::NotAJunction;
   if ((attrs & FILE_ATTRIBUTE_DIRECTORY) != 0) return MakeJunction(attempt, handle);
+  std::wstring message = L"attrs=0x";
+  text::AppendHex(&message, attrs, 8);
   return Fail(attempt.error, kLineNotDirectory, L"GetFileInformationByHandle", attempt.name,
-              L"attrs=0x" + EightHexDigits(attrs));
+              message);
 }
 
 }  // namespace
