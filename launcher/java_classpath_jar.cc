@@ -16,6 +16,8 @@
 #include "launcher/util/error_reporting.h"
 #include "launcher/util/files.h"
 #include "launcher/util/paths.h"
+#include "src/main/cpp/text/hex.h"
+#include "src/main/cpp/text/utf16.h"
 #include "src/main/cpp/util/file_windows.h"
 #include "src/main/cpp/util/scoped_handle.h"
 #include "src/main/native/windows/junction.h"
@@ -24,32 +26,15 @@ namespace zorvu::launcher {
 namespace {
 
 constexpr size_t kManifestLineLength = 71;
-constexpr char32_t kReplacementCharacter = 0xFFFD;
 
 bool IsUnreserved(wchar_t c) {
   return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9') ||
          c == L'-' || c == L'.' || c == L'_' || c == L'~';
 }
 
-bool IsHighSurrogate(wchar_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLowSurrogate(wchar_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
-
-// The code point that starts at *i; *i moves past it.
-char32_t NextCodePoint(const std::wstring& text, size_t* i) {
-  wchar_t c = text[(*i)++];
-  if (IsHighSurrogate(c) && *i < text.size() && IsLowSurrogate(text[*i])) {
-    wchar_t low = text[(*i)++];
-    return 0x10000 + ((static_cast<char32_t>(c) - 0xD800) << 10) + (low - 0xDC00);
-  }
-  if (IsHighSurrogate(c) || IsLowSurrogate(c)) return kReplacementCharacter;
-  return c;
-}
-
 void AppendPercentByte(unsigned byte, std::string* out) {
-  static const char kHexDigits[] = "0123456789ABCDEF";
   out->push_back('%');
-  out->push_back(kHexDigits[(byte >> 4) & 0xF]);
-  out->push_back(kHexDigits[byte & 0xF]);
+  text::AppendHex(out, byte, 2, text::HexLetters::kUpper);
 }
 
 void AppendPercentUtf8(char32_t code_point, std::string* out) {
@@ -143,7 +128,7 @@ std::string EscapeClasspathEntry(const std::wstring& entry) {
       escaped.push_back('/');
       ++i;
     } else {
-      AppendPercentUtf8(NextCodePoint(entry, &i), &escaped);
+      AppendPercentUtf8(text::NextCodePoint(entry, &i), &escaped);
     }
   }
   return escaped;

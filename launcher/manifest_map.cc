@@ -3,42 +3,12 @@
 #include <cstring>
 #include <functional>
 
+#include "src/main/cpp/text/utf16.h"
+#include "src/main/cpp/text/utf8.h"
 #include "src/main/cpp/util/strings.h"
 
 namespace zorvu::launcher {
 namespace {
-
-// Strict UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF):
-// exactly the byte strings that convert to UTF-16 and back unchanged.
-bool IsValidUtf8(const unsigned char* p, const unsigned char* end) {
-  while (p < end) {
-    if (*p < 0x80) {
-      ++p;
-      continue;
-    }
-    size_t n;
-    unsigned char low = 0x80, high = 0xBF;  // bounds of the second byte
-    if (*p >= 0xC2 && *p <= 0xDF) {
-      n = 1;
-    } else if (*p >= 0xE0 && *p <= 0xEF) {
-      n = 2;
-      if (*p == 0xE0) low = 0xA0;
-      if (*p == 0xED) high = 0x9F;
-    } else if (*p >= 0xF0 && *p <= 0xF4) {
-      n = 3;
-      if (*p == 0xF0) low = 0x90;
-      if (*p == 0xF4) high = 0x8F;
-    } else {
-      return false;
-    }
-    if (static_cast<size_t>(end - p) <= n || p[1] < low || p[1] > high) return false;
-    for (size_t i = 2; i <= n; ++i) {
-      if ((p[i] & 0xC0) != 0x80) return false;
-    }
-    p += n + 1;
-  }
-  return true;
-}
 
 // Nearly every line of a real manifest is plain ASCII without NUL; eight
 // bytes at a time tell.
@@ -54,19 +24,6 @@ bool IsPlainAscii(const char* p, const char* end) {
     if (*p == '\0' || static_cast<unsigned char>(*p) >= 0x80) return false;
   }
   return true;
-}
-
-bool HasUnpairedSurrogate(const std::wstring& text) {
-  for (size_t i = 0; i < text.size(); ++i) {
-    wchar_t c = text[i];
-    if (c >= 0xD800 && c <= 0xDBFF) {
-      if (i + 1 == text.size() || text[i + 1] < 0xDC00 || text[i + 1] > 0xDFFF) return true;
-      ++i;
-    } else if (c >= 0xDC00 && c <= 0xDFFF) {
-      return true;
-    }
-  }
-  return false;
 }
 
 }  // namespace
@@ -106,8 +63,7 @@ bool ManifestMap::AddLine(const char* begin, const char* end, std::wstring* bad_
     *bad_line = mintu_util::CstringToWstring(std::string(begin, end));
     return false;
   }
-  const auto* u = reinterpret_cast<const unsigned char*>(begin);
-  if (!plain && !IsValidUtf8(u, u + (end - begin))) {
+  if (!plain && !text::IsValidUtf8(begin, end)) {
     // Malformed input becomes U+FFFD, as the conversion of a whole line makes it.
     repaired.push_front(
         mintu_util::WstringToCstring(mintu_util::CstringToWstring(std::string(begin, end))));
@@ -152,7 +108,7 @@ void ManifestMap::Insert(const char* key, size_t key_size, size_t value_size) {
 std::optional<std::wstring> ManifestMap::Find(const std::wstring& runfiles_path) const {
   // Keys come from UTF-8 text without NUL, which never yields an unpaired
   // surrogate; such a path cannot be listed, nor be converted faithfully.
-  if (entries.empty() || HasUnpairedSurrogate(runfiles_path) ||
+  if (entries.empty() || text::HasUnpairedSurrogate(runfiles_path) ||
       runfiles_path.find(L'\0') != std::wstring::npos) {
     return std::nullopt;
   }
