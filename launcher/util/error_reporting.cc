@@ -9,8 +9,7 @@
 #include <cstdlib>
 #include <cwchar>
 
-#include "src/main/cpp/text/hex.h"
-#include "src/main/cpp/util/scoped_handle.h"
+#include "src/main/cpp/util/system_message.h"
 
 namespace zorvu::launcher {
 namespace {
@@ -63,20 +62,7 @@ std::string LastErrorText() {
   // Read before any other call can overwrite it.
   const DWORD code = GetLastError();
   if (code == 0) return std::string();
-
-  char* text = nullptr;
-  const DWORD length = FormatMessageA(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_IGNORE_INSERTS | FORMAT_MESSAGE_FROM_SYSTEM,
-      nullptr, code, MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), reinterpret_cast<char*>(&text), 0,
-      nullptr);
-  const DWORD format_error = GetLastError();
-  const mintu_util::ScopedLocalMemory owner(text);
-
-  if (length != 0 && text != nullptr) {
-    return "(error: " + std::to_string(code) + "): " + std::string(text, length);
-  }
-  return "(error: 0x" + text::LowerHex(code) + "): <FormatMessageA failed: 0x" +
-         text::LowerHex(format_error) + ">";
+  return mintu_util::DescribeErrorCodeA(code);
 }
 
 }  // namespace zorvu::launcher

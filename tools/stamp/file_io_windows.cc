@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "src/main/cpp/util/scoped_handle.h"
+#include "src/main/cpp/util/system_message.h"
 #include "tools/stamp/file_io.h"
 #include "tools/common/windows_text.h"
 
@@ -14,18 +15,16 @@ namespace zorvu::stamp {
 namespace {
 
 using mintu_util::ScopedHandle;
-using mintu_util::ScopedLocalMemory;
 
 std::string SystemError(const std::string& what, const std::string& path) {
   const DWORD code = GetLastError();
   std::string text = what + " " + path + ": error " + std::to_string(code);
-  char* message = nullptr;
-  DWORD length = FormatMessageA(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, code, 0, reinterpret_cast<char*>(&message), 0, nullptr);
-  ScopedLocalMemory owner(message);
-  while (length > 0 && (message[length - 1] == '\n' || message[length - 1] == '\r')) --length;
-  if (length > 0) text += " (" + std::string(message, length) + ")";
+  std::string message;
+  uint32_t format_error = 0;
+  // Language 0: the system's own search order, down to US English.
+  if (!mintu_util::SystemMessageA(code, 0, &message, &format_error)) return text;
+  while (!message.empty() && (message.back() == '\n' || message.back() == '\r')) message.pop_back();
+  if (!message.empty()) text += " (" + message + ")";
   return text;
 }
 

@@ -3,12 +3,11 @@
 
 #include <windows.h>
 
-#include <cstdio>
 #include <cwchar>
 
-#include "src/main/cpp/text/hex.h"
 #include "src/main/cpp/util/logging.h"
 #include "src/main/cpp/util/scoped_handle.h"
+#include "src/main/cpp/util/system_message.h"
 
 namespace mintu_util {
 namespace {
@@ -108,18 +107,7 @@ void CollectFilesUnderW(const std::wstring& path, std::vector<std::wstring>* fil
 std::string DescribeLastError() {
   const DWORD code = GetLastError();
   if (code == 0) return "success";
-  char* message = nullptr;
-  const DWORD length = FormatMessageA(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, code, MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), reinterpret_cast<char*>(&message),
-      0, nullptr);
-  const DWORD format_error = GetLastError();
-  ScopedLocalMemory owner(message);
-  if (length == 0 || message == nullptr) {
-    return "(error: 0x" + zorvu::text::LowerHex(code) + "): <FormatMessageA failed: 0x" +
-           zorvu::text::LowerHex(format_error) + ">";
-  }
-  return "(error: " + std::to_string(code) + "): " + std::string(message, length);
+  return DescribeErrorCodeA(code);
 }
 
 }  // namespace mintu_util

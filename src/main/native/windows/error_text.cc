@@ -1,9 +1,7 @@
 // Error texts of the native file support, and the system's text for a code.
-#include <windows.h>
-
 #include <string>
 
-#include "src/main/cpp/util/scoped_handle.h"
+#include "src/main/cpp/util/system_message.h"
 #include "src/main/native/windows/file.h"
 
 namespace zorvu::windows {
@@ -12,18 +10,13 @@ const wchar_t kFileSource[] = L"src/main/native/windows/file";
 
 std::wstring WindowsErrorMessage(uint32_t code) {
   if (code == 0) return std::wstring();
-  wchar_t* text = nullptr;
-  const DWORD length = ::FormatMessageW(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_IGNORE_INSERTS | FORMAT_MESSAGE_FROM_SYSTEM,
-      nullptr, code, MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), reinterpret_cast<LPWSTR>(&text), 0,
-      nullptr);
-  if (length == 0) {
-    const DWORD failure = ::GetLastError();
-    return L"Error code " + std::to_wstring(code) + L"; cannot format message due to error code " +
-           std::to_wstring(failure);
+  std::wstring text;
+  uint32_t failure = 0;
+  if (mintu_util::SystemMessageW(code, mintu_util::kUserDefaultLanguage, &text, &failure)) {
+    return text;
   }
-  mintu_util::ScopedLocalMemory owner(text);
-  return std::wstring(text, length);
+  return L"Error code " + std::to_wstring(code) + L"; cannot format message due to error code " +
+         std::to_wstring(failure);
 }
 
 std::wstring FormatErrorText(const std::wstring& source, int line, const std::wstring& operation,

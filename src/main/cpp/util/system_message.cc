@@ -1,0 +1,49 @@
+#include "src/main/cpp/util/system_message.h"
+
+#include <windows.h>
+
+#include "src/main/cpp/text/hex.h"
+#include "src/main/cpp/util/scoped_handle.h"
+
+namespace mintu_util {
+namespace {
+
+constexpr DWORD kFlags =
+    FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_IGNORE_INSERTS | FORMAT_MESSAGE_FROM_SYSTEM;
+
+}  // namespace
+
+bool SystemMessageA(uint32_t code, uint32_t language, std::string* text, uint32_t* format_error) {
+  char* buffer = nullptr;
+  const DWORD length = ::FormatMessageA(kFlags, nullptr, code, language,
+                                        reinterpret_cast<char*>(&buffer), 0, nullptr);
+  // Read before freeing the buffer can change it.
+  *format_error = ::GetLastError();
+  const ScopedLocalMemory owner(buffer);
+  if (length == 0 || buffer == nullptr) return false;
+  text->assign(buffer, length);
+  return true;
+}
+
+bool SystemMessageW(uint32_t code, uint32_t language, std::wstring* text, uint32_t* format_error) {
+  wchar_t* buffer = nullptr;
+  const DWORD length = ::FormatMessageW(kFlags, nullptr, code, language,
+                                        reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+  *format_error = ::GetLastError();
+  const ScopedLocalMemory owner(buffer);
+  if (length == 0 || buffer == nullptr) return false;
+  text->assign(buffer, length);
+  return true;
+}
+
+std::string DescribeErrorCodeA(uint32_t code) {
+  std::string message;
+  uint32_t format_error = 0;
+  if (SystemMessageA(code, kUserDefaultLanguage, &message, &format_error)) {
+    return "(error: " + std::to_string(code) + "): " + message;
+  }
+  return "(error: 0x" + zorvu::text::LowerHex(code) + "): <FormatMessageA failed: 0x" +
+         zorvu::text::LowerHex(format_error) + ">";
+}
+
+}  // namespace mintu_util
