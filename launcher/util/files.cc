@@ -2,11 +2,11 @@
 
 #include <windows.h>
 
-#include <algorithm>
 #include <string>
 
 #include "launcher/util/files_internal.h"
 #include "launcher/util/paths.h"
+#include "src/main/cpp/util/file_contents.h"
 #include "src/main/cpp/util/scoped_handle.h"
 
 namespace zorvu::launcher {
@@ -60,17 +60,10 @@ bool RemoveFileAt(const wchar_t* path) { return internal::RemoveWith(path, ::Del
 
 // Closing is part of writing: a failed close can lose the data.
 bool WriteNewFile(const std::wstring& path, const std::string& bytes) {
-  constexpr size_t kMaxChunk = size_t{1} << 30;  // WriteFile takes a 32-bit count
   mintu_util::ScopedHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                                             CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.IsValid()) return false;
-  bool wrote = true;
-  for (size_t done = 0; wrote && done < bytes.size();) {
-    const DWORD chunk = static_cast<DWORD>(std::min(bytes.size() - done, kMaxChunk));
-    DWORD written = 0;
-    wrote = WriteFile(file.Get(), bytes.data() + done, chunk, &written, nullptr) && written > 0;
-    done += written;
-  }
+  const bool wrote = mintu_util::WriteAllBytes(file.Get(), bytes);
   return CloseHandle(file.Release()) && wrote;
 }
 

@@ -127,5 +127,42 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string(info.param.child_case);
     });
 
+// ---- The strict rule of the tools ----
+
+class StrictConversionTest : public ::testing::TestWithParam<Utf8Case> {};
+
+TEST_P(StrictConversionTest, ConvertsBothWays) {
+  std::wstring wide = L"old";
+  EXPECT_TRUE(StrictUtf8ToWide(GetParam().utf8, &wide));
+  EXPECT_EQ(wide, GetParam().wide);
+  std::string utf8 = "old";
+  EXPECT_TRUE(StrictWideToUtf8(GetParam().wide, &utf8));
+  EXPECT_EQ(utf8, GetParam().utf8);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, StrictConversionTest,
+    ::testing::Values(Utf8Case{"Empty", "", L""},
+                      Utf8Case{"TwoThreeAndFourBytes", "\xc3\xa9\xe4\xb8\xad\xf0\x9f\x98\x80",
+                               L"\u00e9\u4e2d\U0001F600"},
+                      Utf8Case{"KeepsEmbeddedNul", std::string("ab\0cd", 5),
+                               std::wstring(L"ab\0cd", 5)}),
+    [](const ::testing::TestParamInfo<Utf8Case>& info) { return std::string(info.param.name); });
+
+TEST(StrictConversion, MalformedInputIsRefusedAndLeavesNothing) {
+  for (const std::string& utf8 :
+       {std::string("a\xff"), std::string("\xed\xa0\x80"), std::string("a\xc3")}) {
+    std::wstring wide = L"old";
+    EXPECT_FALSE(StrictUtf8ToWide(utf8, &wide));
+    EXPECT_EQ(wide, L"");
+  }
+  for (const std::wstring& wide : {std::wstring(1, static_cast<wchar_t>(0xD800)),
+                                   std::wstring(L"a") + static_cast<wchar_t>(0xDC00)}) {
+    std::string utf8 = "old";
+    EXPECT_FALSE(StrictWideToUtf8(wide, &utf8));
+    EXPECT_EQ(utf8, "");
+  }
+}
+
 }  // namespace
 }  // namespace mintu_util

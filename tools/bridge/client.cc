@@ -9,7 +9,7 @@
 #include "tools/bridge/protocol.h"
 #include "tools/bridge/relay.h"
 #include "tools/bridge/request_builder.h"
-#include "tools/common/windows_text.h"
+#include "src/main/cpp/util/strings.h"
 
 namespace zorvu::bridge {
 namespace {
@@ -27,7 +27,7 @@ uint32_t Fail(uint32_t exit_code, const std::string& message) {
 
 std::string Utf8OrMark(const std::wstring& text) {
   std::string out;
-  return tools::Utf8FromWide(text, &out) ? out : "(not valid UTF-16)";
+  return mintu_util::StrictWideToUtf8(text, &out) ? out : "(not valid UTF-16)";
 }
 
 bool ParsePort(const std::wstring& text, uint16_t* port) {
@@ -148,7 +148,7 @@ uint32_t RunBridgeClient(const std::vector<std::wstring>& argv) {
 
   BridgeRequest request;
   std::string error;
-  if (!BuildRequest(view, ResolvingDriveRoots(wine_paths, roots), ReadWholeFile, &request,
+  if (!BuildRequest(view, ResolvingDriveRoots(wine_paths, roots), ReadArgumentFile, &request,
                     &error)) {
     return Fail(kExitSetupFailed, error);
   }

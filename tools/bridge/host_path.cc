@@ -4,7 +4,7 @@
 
 #include <utility>
 
-#include "tools/common/windows_text.h"
+#include "src/main/cpp/util/strings.h"
 
 namespace zorvu::bridge {
 namespace {
@@ -54,7 +54,7 @@ bool MapBelowExistingParent(const std::wstring& full_path, const HostPathFn& win
   std::string parent;
   std::string name;
   if (!MapBelowExistingParent(full_path.substr(0, slash), wine_paths, &parent) ||
-      !tools::Utf8FromWide(full_path.substr(slash + 1), &name)) {
+      !mintu_util::StrictWideToUtf8(full_path.substr(slash + 1), &name)) {
     return false;
   }
   if (parent.empty() || parent.back() != '/') parent.push_back('/');

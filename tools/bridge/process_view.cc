@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "src/main/cpp/util/scoped_handle.h"
+#include "src/main/cpp/util/file_contents.h"
 #include "src/main/cpp/util/wide_buffer.h"
 
 namespace zorvu::bridge {
@@ -52,24 +52,9 @@ bool ReadClientView(const std::vector<std::wstring>& argv, ClientView* view) {
   return true;
 }
 
-bool ReadWholeFile(const std::wstring& path, std::string* bytes) {
-  mintu_util::ScopedHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file.IsValid()) return false;
-  LARGE_INTEGER size;
-  if (!GetFileSizeEx(file.Get(), &size) || size.QuadPart > (64 << 20)) return false;
-  bytes->assign(static_cast<size_t>(size.QuadPart), '\0');
-  size_t done = 0;
-  while (done < bytes->size()) {
-    DWORD n = 0;
-    if (!ReadFile(file.Get(), &(*bytes)[done], static_cast<DWORD>(bytes->size() - done), &n,
-                  nullptr) ||
-        n == 0) {
-      return false;
-    }
-    done += n;
-  }
-  return true;
+bool ReadArgumentFile(const std::wstring& path, std::string* bytes) {
+  return mintu_util::ReadWholeFile(path, bytes, kMaxArgumentFileSize) ==
+         mintu_util::ReadResult::kRead;
 }
 
 }  // namespace zorvu::bridge

@@ -15,7 +15,9 @@ bool ReadVariable(const wchar_t* name, std::wstring* value);
 // Fills module_path, cwd and the bridged variables; argv and token are the
 // caller's. False when the system would not say.
 bool ReadClientView(const std::vector<std::wstring>& argv, ClientView* view);
-bool ReadWholeFile(const std::wstring& path, std::string* bytes);
+// An "@file" argument's file; one larger than any frame could carry is refused.
+constexpr size_t kMaxArgumentFileSize = size_t{64} << 20;
+bool ReadArgumentFile(const std::wstring& path, std::string* bytes);
 
 }  // namespace zorvu::bridge
 

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "src/main/cpp/text/ascii.h"
-#include "tools/common/windows_text.h"
+#include "src/main/cpp/util/strings.h"
 
 namespace zorvu::bridge {
 
@@ -30,7 +30,7 @@ bool BuildRequest(const ClientView& view, const HostPathFn& to_host, const ReadF
                   BridgeRequest* request, std::string* error) {
   const std::wstring program = ProgramNameOf(view.module_path);
   request->token = view.token;
-  if (!tools::Utf8FromWide(program, &request->program)) {
+  if (!mintu_util::StrictWideToUtf8(program, &request->program)) {
     *error = "the program's name is not valid UTF-16";
     return false;
   }
@@ -45,7 +45,7 @@ bool BuildRequest(const ClientView& view, const HostPathFn& to_host, const ReadF
   for (const auto& variable : view.variables) {
     std::string name;
     std::string value;
-    if (!tools::Utf8FromWide(variable.first, &name)) {
+    if (!mintu_util::StrictWideToUtf8(variable.first, &name)) {
       *error = "a variable name is not valid UTF-16";
       return false;
     }

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "tools/common/windows_text.h"
+#include "src/main/cpp/util/strings.h"
 
 namespace zorvu::bridge {
 namespace {
@@ -26,7 +26,7 @@ bool MapPath(const std::wstring& path, const HostPathFn& to_host, std::string* o
              std::string* error) {
   if (to_host(path, out)) return true;
   std::string shown;
-  if (!tools::Utf8FromWide(path, &shown)) shown = "(not valid UTF-16)";
+  if (!mintu_util::StrictWideToUtf8(path, &shown)) shown = "(not valid UTF-16)";
   *error = "cannot map \"" + shown + "\" to a host path";
   return false;
 }
@@ -66,7 +66,7 @@ bool TranslateIfPath(const std::wstring& value, const HostPathFn& to_host, std::
   }
   if (IsDriveAbsolute(value)) return MapPath(value, to_host, out, error);
   *changed = false;
-  if (tools::Utf8FromWide(value, out)) return true;
+  if (mintu_util::StrictWideToUtf8(value, out)) return true;
   *error = "an argument or variable is not valid UTF-16";
   return false;
 }
@@ -196,7 +196,7 @@ bool TranslatePath(const std::wstring& path, const HostPathFn& to_host, std::str
                    std::string* error) {
   if (IsDriveAbsolute(path)) return MapPath(path, to_host, out, error);
   std::string shown;
-  if (!tools::Utf8FromWide(path, &shown)) shown = "(not valid UTF-16)";
+  if (!mintu_util::StrictWideToUtf8(path, &shown)) shown = "(not valid UTF-16)";
   *error = "\"" + shown + "\" is not a drive-absolute path";
   return false;
 }
@@ -213,7 +213,8 @@ bool TranslateArgfile(const std::string& content, const HostPathFn& to_host, std
   size_t copied = 0;
   for (const ArgfileToken& token : SplitArgfile(content)) {
     std::wstring value;
-    if (!tools::WideFromUtf8(token.value, &value)) continue;  // not text: not a path either
+    if (!mintu_util::StrictUtf8ToWide(token.value, &value))
+      continue;  // not text: not a path either
     std::string host;
     bool changed = false;
     if (!TranslateIfPath(value, to_host, &host, &changed, error)) return false;

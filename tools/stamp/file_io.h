@@ -7,7 +7,8 @@
 
 namespace zorvu::stamp {
 
-bool ReadWholeFile(const std::string& path, std::string* bytes, std::string* error);
+// A file the tool reads whole: a launcher, a records file, a file to print.
+bool ReadInputFile(const std::string& path, std::string* bytes, std::string* error);
 
 // Writes bytes to a new file beside path, then renames it over path, so that
 // path holds either its old content or all of the new. The new file gets the

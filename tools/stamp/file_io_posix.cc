@@ -73,7 +73,7 @@ bool WriteTemporary(int fd, const std::string& temp_path, const std::string& byt
 
 }  // namespace
 
-bool ReadWholeFile(const std::string& path, std::string* bytes, std::string* error) {
+bool ReadInputFile(const std::string& path, std::string* bytes, std::string* error) {
   ScopedFd fd(open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (fd.Get() < 0) {
     *error = SystemError("cannot open", path);

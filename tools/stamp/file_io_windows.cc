@@ -5,10 +5,11 @@
 
 #include <utility>
 
+#include "src/main/cpp/util/file_contents.h"
 #include "src/main/cpp/util/scoped_handle.h"
 #include "src/main/cpp/util/system_message.h"
 #include "tools/stamp/file_io.h"
-#include "tools/common/windows_text.h"
+#include "src/main/cpp/util/strings.h"
 
 namespace zorvu::stamp {
 
@@ -32,7 +33,7 @@ std::string SystemError(const std::string& what, const std::string& path) {
 // trees work without the system's long-path opt-in. The margin leaves room
 // for the temporary file's suffix.
 bool WindowsPath(const std::string& utf8, std::wstring* path) {
-  if (!tools::WideFromUtf8(utf8, path)) return false;
+  if (!mintu_util::StrictUtf8ToWide(utf8, path)) return false;
   if (path->size() < MAX_PATH - 32 || path->compare(0, 4, L"\\\\?\\") == 0) return true;
   DWORD size = GetFullPathNameW(path->c_str(), 0, nullptr, nullptr);
   if (size == 0) return false;
@@ -44,31 +45,6 @@ bool WindowsPath(const std::string& utf8, std::wstring* path) {
     *path = L"\\\\?\\UNC\\" + full.substr(2);
   } else {
     *path = L"\\\\?\\" + full;
-  }
-  return true;
-}
-
-bool ReadAll(HANDLE file, std::string* bytes) {
-  bytes->clear();
-  char buffer[65536];
-  for (;;) {
-    DWORD got = 0;
-    if (!ReadFile(file, buffer, sizeof buffer, &got, nullptr)) return false;
-    if (got == 0) return true;
-    bytes->append(buffer, got);
-  }
-}
-
-bool WriteAll(HANDLE file, const std::string& bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const size_t left = bytes.size() - done;
-    const DWORD chunk = left > (1u << 30) ? (1u << 30) : static_cast<DWORD>(left);
-    DWORD written = 0;
-    if (!WriteFile(file, bytes.data() + done, chunk, &written, nullptr) || written == 0) {
-      return false;
-    }
-    done += written;
   }
   return true;
 }
@@ -87,7 +63,7 @@ ScopedHandle CreateTemporaryBeside(const std::wstring& path, std::wstring* temp_
 
 bool WriteAndRename(ScopedHandle file, const std::wstring& temp_path, const std::wstring& path,
                     const std::string& shown_path, const std::string& bytes, std::string* error) {
-  if (!WriteAll(file.Get(), bytes) || !FlushFileBuffers(file.Get())) {
+  if (!mintu_util::WriteAllBytes(file.Get(), bytes) || !FlushFileBuffers(file.Get())) {
     *error = SystemError("cannot write the new file beside", shown_path);
     return false;
   }
@@ -102,23 +78,23 @@ bool WriteAndRename(ScopedHandle file, const std::wstring& temp_path, const std:
 
 }  // namespace
 
-bool ReadWholeFile(const std::string& path, std::string* bytes, std::string* error) {
+bool ReadInputFile(const std::string& path, std::string* bytes, std::string* error) {
   std::wstring wide;
   if (!WindowsPath(path, &wide)) {
     *error = "cannot open " + path + ": not a usable path";
     return false;
   }
-  ScopedHandle file(CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file.IsValid()) {
-    *error = SystemError("cannot open", path);
-    return false;
+  switch (mintu_util::ReadWholeFile(wide, bytes)) {
+    case mintu_util::ReadResult::kRead:
+      return true;
+    case mintu_util::ReadResult::kCannotOpen:
+      *error = SystemError("cannot open", path);
+      return false;
+    case mintu_util::ReadResult::kCannotRead:
+      break;
   }
-  if (!ReadAll(file.Get(), bytes)) {
-    *error = SystemError("cannot read", path);
-    return false;
-  }
-  return true;
+  *error = SystemError("cannot read", path);
+  return false;
 }
 
 // Windows has no permission bits to carry over: mode_source is not needed.

@@ -7,7 +7,7 @@
 #include "tools/stamp/stamp_tool.h"
 
 #ifdef _WIN32
-#include "tools/common/windows_text.h"
+#include "src/main/cpp/util/strings.h"
 #endif
 
 namespace {
@@ -28,7 +28,7 @@ int wmain(int argc, wchar_t** argv) {
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i) {
     std::string arg;
-    if (!zorvu::tools::Utf8FromWide(argv[i], &arg)) {
+    if (!mintu_util::StrictWideToUtf8(argv[i], &arg)) {
       std::fprintf(stderr, "stamp: argument %d is not valid UTF-16 text\n", i);
       return zorvu::stamp::kExitUsage;
     }

@@ -27,7 +27,7 @@ bool CollectRecords(const Options& options, std::vector<Record>* records, std::s
       continue;
     }
     std::string bytes;
-    if (!ReadWholeFile(source.text, &bytes, error) ||
+    if (!ReadInputFile(source.text, &bytes, error) ||
         !SplitRecordsFile(bytes, source.text, &texts, error)) {
       return false;
     }
@@ -53,7 +53,7 @@ int Stamp(const Options& options, std::FILE* err) {
   if (!CollectRecords(options, &records, &error)) return Fail(err, kExitRefused, error);
 
   std::string bytes;
-  if (!ReadWholeFile(options.launcher, &bytes, &error)) return Fail(err, kExitRefused, error);
+  if (!ReadInputFile(options.launcher, &bytes, &error)) return Fail(err, kExitRefused, error);
   const LaunchTail tail = InspectTail(bytes);
   if (tail.has_block && !options.replace) {
     return Fail(err, kExitRefused, AlreadyStampedMessage(options.launcher, tail));
@@ -69,7 +69,7 @@ int Stamp(const Options& options, std::FILE* err) {
 int Print(const Options& options, std::FILE* out, std::FILE* err) {
   std::string bytes;
   std::string error;
-  if (!ReadWholeFile(options.print_file, &bytes, &error)) return Fail(err, kExitRefused, error);
+  if (!ReadInputFile(options.print_file, &bytes, &error)) return Fail(err, kExitRefused, error);
   const LaunchTail tail = InspectTail(bytes);
   if (!tail.has_block) {
     return Fail(err, kExitRefused,

@@ -1,4 +1,5 @@
-// UTF-8 <-> UTF-16 conversion through the system's converters.
+// UTF-8 <-> UTF-16 conversion through the system's converters; the header
+// says which callers take which rule.
 #include "src/main/cpp/util/strings.h"
 
 #include <windows.h>
@@ -58,7 +59,37 @@ bool ToUtf8(const std::wstring& w, std::string* out, DWORD* error) {
   return ConvertWithRetry(w.size(), convert, out, error);
 }
 
+// The strict rule: length given, so NULs are converted too; size query, then
+// the conversion. A failure leaves *out empty.
+template <typename Out, typename Convert>
+bool ConvertWholeStrictly(size_t input_length, Convert convert, Out* out) {
+  out->clear();
+  if (input_length == 0) return true;
+  if (input_length > static_cast<size_t>(INT_MAX)) return false;
+  const int size = convert(static_cast<int>(input_length), nullptr, 0);
+  if (size <= 0) return false;
+  out->resize(static_cast<size_t>(size));
+  if (convert(static_cast<int>(input_length), &(*out)[0], size) == size) return true;
+  out->clear();
+  return false;
+}
+
 }  // namespace
+
+bool StrictUtf8ToWide(const std::string& utf8, std::wstring* out) {
+  auto convert = [&utf8](int length, wchar_t* buffer, int size) {
+    return MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), length, buffer, size);
+  };
+  return ConvertWholeStrictly(utf8.size(), convert, out);
+}
+
+bool StrictWideToUtf8(const std::wstring& wide, std::string* out) {
+  auto convert = [&wide](int length, char* buffer, int size) {
+    return WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, wide.data(), length, buffer, size,
+                               nullptr, nullptr);
+  };
+  return ConvertWholeStrictly(wide.size(), convert, out);
+}
 
 void ExitOnCstringConversionFailure(const std::string& input, uint32_t error) {
   std::fprintf(stderr, "CstringToWstring: failed with error %d (0x%08x), invalid input \"%s\"\n",
