@@ -355,41 +355,6 @@ TEST(SplitWindowsPathTest, Table) {
   }
 }
 
-TEST(LongPathPrefixTest, RecognisesTheThreeForms) {
-  const std::vector<std::pair<std::wstring, bool>> cases = {
-      {L"\\\\?\\", true}, {L"\\\\.\\C:", true},  {L"\\??\\C:\\x", true}, {L"\\\\?", false},
-      {L"\\\\?x", false}, {L"//?/", false},      {L"\\?\\\\", false},    {L"\\.\\\\", false},
-      {L"", false},       {L"C:\\\\?\\", false},
-  };
-  for (const auto& [path, expected] : cases) {
-    SCOPED_TRACE(Utf8(path));
-    EXPECT_EQ(HasLongPathPrefix(path), expected);
-    EXPECT_EQ(HasLongPathPrefix(path.c_str()), expected);
-    EXPECT_EQ(SkipLongPathPrefix(path.c_str()), path.c_str() + (expected ? 4 : 0));
-  }
-}
-
-TEST(PrefixLongPathWTest, PrefixesFrom260CharactersOnce) {
-  const std::wstring base = L"C:\\" + std::wstring(300, L'a');
-  struct Case {
-    std::wstring path;
-    std::wstring expected;
-  };
-  const std::vector<Case> cases = {
-      {base.substr(0, 259), base.substr(0, 259)},
-      {base.substr(0, 260), L"\\\\?\\" + base.substr(0, 260)},
-      {L"\\\\?\\" + base, L"\\\\?\\" + base},
-      {L"\\\\.\\" + base, L"\\\\.\\" + base},
-      {L"\\??\\" + base, L"\\??\\" + base},
-      {L"", L""},
-  };
-  for (const Case& c : cases) {
-    std::wstring path = c.path;
-    PrefixLongPathW(&path);
-    EXPECT_EQ(path, c.expected) << c.path.size() << " characters";
-  }
-}
-
 TEST(IsNullDevicePathWTest, Table) {
   EXPECT_FALSE(IsNullDevicePathW(nullptr));
   const std::vector<std::pair<std::wstring, bool>> cases = {

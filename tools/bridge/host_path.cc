@@ -4,7 +4,9 @@
 
 #include <utility>
 
+#include "src/main/cpp/util/long_path.h"
 #include "src/main/cpp/util/strings.h"
+#include "src/main/cpp/util/wide_buffer.h"
 
 namespace zorvu::bridge {
 namespace {
@@ -28,18 +30,15 @@ class ProcessHeapText {
 
 bool FullPath(const std::wstring& path, std::wstring* full) {
   // The verbatim form is already full; GetFullPathNameW would keep it anyway.
-  if (path.compare(0, 4, L"\\\\?\\") == 0) {
+  if (mintu_util::HasFileNamespacePrefix(path)) {
     *full = path;
     return true;
   }
-  DWORD size = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
-  if (size == 0) return false;
-  std::wstring buffer(size, L'\0');
-  DWORD n = GetFullPathNameW(path.c_str(), size, &buffer[0], nullptr);
-  if (n == 0 || n >= size) return false;
-  buffer.resize(n);
-  *full = buffer;
-  return true;
+  DWORD error = 0;
+  auto call = [&path](wchar_t* buffer, DWORD size) {
+    return GetFullPathNameW(path.c_str(), size, buffer, nullptr);
+  };
+  return mintu_util::FillWideBuffer(call, full, &error);
 }
 
 }  // namespace
@@ -48,7 +47,8 @@ bool MapBelowExistingParent(const std::wstring& full_path, const HostPathFn& win
                             std::string* host_path) {
   if (wine_paths(full_path, host_path)) return true;
   // Stop at the drive's root: a drive Wine does not know has no host place.
-  const size_t root_separator = (full_path.compare(0, 4, L"\\\\?\\") == 0 ? 4 : 0) + 2;
+  const size_t root_separator =
+      (mintu_util::HasFileNamespacePrefix(full_path) ? mintu_util::kLongPathPrefixLength : 0) + 2;
   size_t slash = full_path.find_last_of(L'\\');
   if (slash == std::wstring::npos || slash <= root_separator) return false;
   std::string parent;

@@ -2,14 +2,12 @@
 
 #include <utility>
 
+#include "src/main/cpp/text/ascii.h"
+#include "src/main/cpp/util/long_path.h"
 #include "src/main/cpp/util/strings.h"
 
 namespace zorvu::bridge {
 namespace {
-
-const wchar_t kLongPathPrefix[] = L"\\\\?\\";
-
-bool IsAsciiLetter(wchar_t c) { return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z'); }
 
 std::vector<std::wstring> SplitAtSemicolons(const std::wstring& value) {
   std::vector<std::wstring> pieces;
@@ -187,8 +185,9 @@ std::string QuotedForArgfile(const std::string& text) {
 }  // namespace
 
 bool IsDriveAbsolute(const std::wstring& text) {
-  size_t start = text.compare(0, 4, kLongPathPrefix) == 0 ? 4 : 0;
-  return text.size() >= start + 3 && IsAsciiLetter(text[start]) && text[start + 1] == L':' &&
+  const size_t start =
+      mintu_util::HasFileNamespacePrefix(text) ? mintu_util::kLongPathPrefixLength : 0;
+  return text.size() >= start + 3 && text::IsAsciiLetter(text[start]) && text[start + 1] == L':' &&
          (text[start + 2] == L'\\' || text[start + 2] == L'/');
 }
 

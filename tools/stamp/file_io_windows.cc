@@ -6,8 +6,10 @@
 #include <utility>
 
 #include "src/main/cpp/util/file_contents.h"
+#include "src/main/cpp/util/long_path.h"
 #include "src/main/cpp/util/scoped_handle.h"
 #include "src/main/cpp/util/system_message.h"
+#include "src/main/cpp/util/wide_buffer.h"
 #include "tools/stamp/file_io.h"
 #include "src/main/cpp/util/strings.h"
 
@@ -34,17 +36,17 @@ std::string SystemError(const std::string& what, const std::string& path) {
 // for the temporary file's suffix.
 bool WindowsPath(const std::string& utf8, std::wstring* path) {
   if (!mintu_util::StrictUtf8ToWide(utf8, path)) return false;
-  if (path->size() < MAX_PATH - 32 || path->compare(0, 4, L"\\\\?\\") == 0) return true;
-  DWORD size = GetFullPathNameW(path->c_str(), 0, nullptr, nullptr);
-  if (size == 0) return false;
-  std::wstring full(size, L'\0');
-  size = GetFullPathNameW(path->c_str(), size, &full[0], nullptr);
-  if (size == 0 || size >= full.size()) return false;
-  full.resize(size);
+  if (path->size() < MAX_PATH - 32 || mintu_util::HasFileNamespacePrefix(*path)) return true;
+  std::wstring full;
+  DWORD error = 0;
+  auto call = [path](wchar_t* buffer, DWORD size) {
+    return GetFullPathNameW(path->c_str(), size, buffer, nullptr);
+  };
+  if (!mintu_util::FillWideBuffer(call, &full, &error)) return false;
   if (full.compare(0, 2, L"\\\\") == 0) {
-    *path = L"\\\\?\\UNC\\" + full.substr(2);
+    *path = std::wstring(mintu_util::kLongPathPrefix) + L"UNC\\" + full.substr(2);
   } else {
-    *path = L"\\\\?\\" + full;
+    *path = mintu_util::kLongPathPrefix + full;
   }
   return true;
 }

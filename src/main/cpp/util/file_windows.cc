@@ -12,8 +12,6 @@
 namespace mintu_util {
 namespace {
 
-constexpr size_t kLongPathPrefixLength = 4;
-
 bool IsDotOrDotDot(const wchar_t* name) {
   return name[0] == L'.' && (name[1] == L'\0' || (name[1] == L'.' && name[2] == L'\0'));
 }
@@ -65,7 +63,7 @@ void ForEachDirectoryEntryW(const std::wstring& path, DirectoryEntryConsumerW* c
     LogEntry(FATAL, kExitFileSystemFailure)
         << "ForEachDirectoryEntryW(" << path << "): AsWindowsPath failed: " << error;
   }
-  if (!HasLongPathPrefix(directory)) directory.insert(0, L"\\\\?\\");
+  EnsureLongPathPrefix(&directory);
   // A root (C:\) ends in its separator already; a second one would make the
   // verbatim path invalid.
   if (directory.back() != L'\\') directory += L'\\';

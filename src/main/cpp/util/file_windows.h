@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "src/main/cpp/util/long_path.h"
+
 namespace mintu_util {
 
 // --- Paths (path_windows.cc) ---
@@ -21,11 +23,7 @@ bool IsAbsolutePathW(const std::wstring& path);
 bool IsRootPathW(const std::wstring& path);
 // (parent, name)
 std::pair<std::wstring, std::wstring> SplitWindowsPath(const std::wstring& path);
-bool HasLongPathPrefix(const wchar_t* path);
-bool HasLongPathPrefix(const std::wstring& path);
-// Adds \\?\ to a path of 260 or more characters that has no prefix yet.
-void PrefixLongPathW(std::wstring* path);
-const wchar_t* SkipLongPathPrefix(const wchar_t* path);
+// HasLongPathPrefix, PrefixLongPathW and SkipLongPathPrefix: long_path.h.
 bool IsNullDevicePathW(const wchar_t* path);
 // Lower case; ends the process with exit code 36 when it cannot be read.
 std::wstring WorkingDirectoryW();

@@ -14,10 +14,6 @@
 namespace mintu_util {
 namespace {
 
-constexpr wchar_t kLongPathPrefix[] = L"\\\\?\\";
-constexpr size_t kLongPathPrefixLength = 4;
-constexpr size_t kLongPathThreshold = 260;
-
 bool IsSeparator(wchar_t c) { return c == L'/' || c == L'\\'; }
 
 using zorvu::text::EqualIgnoringAsciiCase;
@@ -115,26 +111,6 @@ void FeedSkippingPrefix(const std::wstring& path, SegmentList* list) {
 }
 
 }  // namespace
-
-bool HasLongPathPrefix(const wchar_t* path) {
-  // Stops at the first mismatch, so a shorter NUL-terminated string is safe.
-  return path != nullptr && path[0] == L'\\' &&
-         ((path[1] == L'\\' && (path[2] == L'?' || path[2] == L'.')) ||
-          (path[1] == L'?' && path[2] == L'?')) &&
-         path[3] == L'\\';
-}
-
-bool HasLongPathPrefix(const std::wstring& path) { return HasLongPathPrefix(path.c_str()); }
-
-const wchar_t* SkipLongPathPrefix(const wchar_t* path) {
-  return HasLongPathPrefix(path) ? path + kLongPathPrefixLength : path;
-}
-
-void PrefixLongPathW(std::wstring* path) {
-  if (path->size() >= kLongPathThreshold && !HasLongPathPrefix(*path)) {
-    path->insert(0, kLongPathPrefix);
-  }
-}
 
 bool IsNullDevicePathW(const wchar_t* path) {
   return path != nullptr && IsNullDevice(path, std::wcslen(path));

@@ -4,7 +4,7 @@
 
 #include "src/main/cpp/text/ascii.h"
 #include "src/main/cpp/text/drive_letter.h"
-#include "src/main/cpp/util/file_windows.h"
+#include "src/main/cpp/util/long_path.h"
 #include "src/main/native/windows/file.h"
 
 namespace zorvu::windows {
@@ -41,15 +41,16 @@ bool IsNormalizedAbsolutePath(const std::wstring& path) {
   if (path.empty()) return false;
   if (StartsWithNullDevice(path)) return true;
   if (path.find(L'/') != std::wstring::npos) return false;
-  if (!HasDriveRootAt(path, mintu_util::HasLongPathPrefix(path) ? 4 : 0)) return false;
+  const size_t prefix = mintu_util::HasLongPathPrefix(path) ? mintu_util::kLongPathPrefixLength : 0;
+  if (!HasDriveRootAt(path, prefix)) return false;
   return !HasDotSegment(path);
 }
 
 std::wstring WithLongPathPrefix(const std::wstring& path) {
-  if (path.empty() || StartsWithNullDevice(path) || mintu_util::HasLongPathPrefix(path)) {
-    return path;
-  }
-  return L"\\\\?\\" + path;
+  if (path.empty() || StartsWithNullDevice(path)) return path;
+  std::wstring prefixed = path;
+  mintu_util::EnsureLongPathPrefix(&prefixed);
+  return prefixed;
 }
 
 }  // namespace zorvu::windows

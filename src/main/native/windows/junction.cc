@@ -5,7 +5,7 @@
 #include <string>
 
 #include "src/main/cpp/text/hex.h"
-#include "src/main/cpp/util/file_windows.h"
+#include "src/main/cpp/util/long_path.h"
 #include "src/main/cpp/util/scoped_handle.h"
 #include "src/main/native/windows/file.h"
 #include "src/main/native/windows/junction.h"
@@ -142,7 +142,9 @@ JunctionResult InspectOpenedName(const Attempt& attempt, HANDLE handle, bool cre
 }  // namespace
 
 std::wstring JunctionSystemName(const std::wstring& junction_name) {
-  return mintu_util::HasLongPathPrefix(junction_name) ? junction_name : L"\\\\?\\" + junction_name;
+  std::wstring name = junction_name;
+  mintu_util::EnsureLongPathPrefix(&name);
+  return name;
 }
 
 const JunctionSystemCalls& WindowsJunctionCalls() { return kWindowsCalls; }
@@ -158,8 +160,8 @@ JunctionResult CreateJunctionWith(const JunctionSystemCalls& calls,
     return Fail(error, kLineBadTarget, L"CreateJunction", junction_target,
                 L"expected an absolute Windows path for junction_target");
   }
-  const std::wstring target =
-      junction_target.substr(mintu_util::HasLongPathPrefix(junction_target) ? 4 : 0);
+  const std::wstring target = junction_target.substr(
+      mintu_util::HasLongPathPrefix(junction_target) ? mintu_util::kLongPathPrefixLength : 0);
   if (target.size() > kMaxJunctionTarget) {
     return Fail(error, kLineTargetTooLong, L"CreateJunction", target, L"target path is too long",
                 JunctionResult::TargetTooLong);
