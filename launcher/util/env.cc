@@ -29,11 +29,11 @@ bool ReadOversizedEnvVar(const wchar_t* name, DWORD needed, std::wstring* value,
 }  // namespace
 
 bool ReadEnvVarWith(const wchar_t* name, std::wstring* value, GetEnvCall get_variable) {
-  wchar_t buffer[kEnvBufferUnits];
-  const DWORD length = get_variable(name, buffer, kEnvBufferSize);
+  wchar_t buffer[kEnvBufferCapacity];
+  const DWORD length = get_variable(name, buffer, kEnvReadSize);
   // Unset and empty alike.
   if (length == 0) return false;
-  if (length >= kEnvBufferSize) return ReadOversizedEnvVar(name, length, value, get_variable);
+  if (length >= kEnvReadSize) return ReadOversizedEnvVar(name, length, value, get_variable);
   value->assign(buffer, length);
   return true;
 }

@@ -9,9 +9,10 @@
 
 namespace zorvu::launcher::internal {
 
-// Room for the longest value Windows documents (32,766 units) and its NUL.
-constexpr DWORD kEnvBufferUnits = 32768;
-constexpr DWORD kEnvBufferSize = 32767;
+// The buffer holds 32,768 units, but the read offers the system one fewer:
+// room for the longest value Windows documents (32,766 units) and its NUL.
+constexpr DWORD kEnvBufferCapacity = 32768;
+constexpr DWORD kEnvReadSize = 32767;
 
 using GetEnvCall = DWORD(WINAPI*)(LPCWSTR, LPWSTR, DWORD);
 

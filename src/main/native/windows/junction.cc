@@ -19,7 +19,10 @@ using mintu_util::ScopedHandle;
 const JunctionSystemCalls kWindowsCalls = {&::CreateDirectoryW, &::CreateFileW,
                                            &::GetFileInformationByHandle, &::DeviceIoControl};
 
-// Each place that fails has its own fixed line in the error texts.
+// Each place that fails has its own fixed line in the error texts, and those
+// without a system text their own fixed message. Lines and messages are fixed
+// texts that callers and users match byte for byte; they do not change when
+// this file does.
 constexpr int kLineBadName = 235;
 constexpr int kLineBadTarget = 243;
 constexpr int kLineTargetTooLong = 278;
@@ -29,6 +32,9 @@ constexpr int kLineAttributes = 357;
 constexpr int kLineNotDirectory = 382;
 constexpr int kLineSetReparse = 467;
 constexpr int kLineGetReparse = 482;
+constexpr wchar_t kBadNameMessage[] = L"expected an absolute Windows path for junction_name";
+constexpr wchar_t kBadTargetMessage[] = L"expected an absolute Windows path for junction_target";
+constexpr wchar_t kTargetTooLongMessage[] = L"target path is too long";
 
 // Flags of both opens: the reparse point itself, and directories at all.
 constexpr DWORD kOpenFlags = FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS;
@@ -153,17 +159,15 @@ JunctionResult CreateJunctionWith(const JunctionSystemCalls& calls,
                                   const std::wstring& junction_name,
                                   const std::wstring& junction_target, std::wstring* error) {
   if (!IsNormalizedAbsolutePath(junction_name)) {
-    return Fail(error, kLineBadName, L"CreateJunction", junction_name,
-                L"expected an absolute Windows path for junction_name");
+    return Fail(error, kLineBadName, L"CreateJunction", junction_name, kBadNameMessage);
   }
   if (!IsNormalizedAbsolutePath(junction_target)) {
-    return Fail(error, kLineBadTarget, L"CreateJunction", junction_target,
-                L"expected an absolute Windows path for junction_target");
+    return Fail(error, kLineBadTarget, L"CreateJunction", junction_target, kBadTargetMessage);
   }
   const std::wstring target = junction_target.substr(
       mintu_util::HasLongPathPrefix(junction_target) ? mintu_util::kLongPathPrefixLength : 0);
   if (target.size() > kMaxJunctionTarget) {
-    return Fail(error, kLineTargetTooLong, L"CreateJunction", target, L"target path is too long",
+    return Fail(error, kLineTargetTooLong, L"CreateJunction", target, kTargetTooLongMessage,
                 JunctionResult::TargetTooLong);
   }
   const std::wstring name = JunctionSystemName(junction_name);

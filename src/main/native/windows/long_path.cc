@@ -10,9 +10,12 @@
 namespace zorvu::windows {
 namespace {
 
-// Each place that fails has its own fixed line in the error texts.
+// Each place that fails has its own fixed line in the error texts. The lines
+// and the message are fixed texts that callers and users match byte for byte;
+// they do not change when this file does.
 constexpr int kLineNotNormalized = 185;
 constexpr int kLineLongPathName = 193;
+constexpr wchar_t kNotNormalizedMessage[] = L"expected an absolute Windows path";
 
 // The long form can change between the size query and the fill (a component
 // renamed meanwhile) and then need more room; grow this many times at most.
@@ -25,7 +28,7 @@ std::wstring GetLongPathWith(LongPathNameFunction get_long_path_name, const wcha
   const std::wstring argument = path != nullptr ? path : L"";
   if (!IsNormalizedAbsolutePath(argument)) {
     return FormatErrorText(kFileSource, kLineNotNormalized, L"GetLongPath", argument,
-                           L"expected an absolute Windows path");
+                           kNotNormalizedMessage);
   }
   const std::wstring prefixed = WithLongPathPrefix(argument);
   DWORD size = get_long_path_name(prefixed.c_str(), nullptr, 0);
