@@ -11,12 +11,13 @@ namespace {
 constexpr DWORD kFlags =
     FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_IGNORE_INSERTS | FORMAT_MESSAGE_FROM_SYSTEM;
 
-}  // namespace
-
-bool SystemMessageA(uint32_t code, uint32_t language, std::string* text, uint32_t* format_error) {
-  char* buffer = nullptr;
-  const DWORD length = ::FormatMessageA(kFlags, nullptr, code, language,
-                                        reinterpret_cast<char*>(&buffer), 0, nullptr);
+// format is FormatMessageA or FormatMessageW, which differ only in width.
+template <typename Char, typename Format>
+bool SystemMessage(Format format, uint32_t code, uint32_t language, std::basic_string<Char>* text,
+                   uint32_t* format_error) {
+  Char* buffer = nullptr;
+  const DWORD length =
+      format(kFlags, nullptr, code, language, reinterpret_cast<Char*>(&buffer), 0, nullptr);
   // Read before freeing the buffer can change it.
   *format_error = ::GetLastError();
   const ScopedLocalMemory owner(buffer);
@@ -25,15 +26,14 @@ bool SystemMessageA(uint32_t code, uint32_t language, std::string* text, uint32_
   return true;
 }
 
+}  // namespace
+
+bool SystemMessageA(uint32_t code, uint32_t language, std::string* text, uint32_t* format_error) {
+  return SystemMessage(&::FormatMessageA, code, language, text, format_error);
+}
+
 bool SystemMessageW(uint32_t code, uint32_t language, std::wstring* text, uint32_t* format_error) {
-  wchar_t* buffer = nullptr;
-  const DWORD length = ::FormatMessageW(kFlags, nullptr, code, language,
-                                        reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-  *format_error = ::GetLastError();
-  const ScopedLocalMemory owner(buffer);
-  if (length == 0 || buffer == nullptr) return false;
-  text->assign(buffer, length);
-  return true;
+  return SystemMessage(&::FormatMessageW, code, language, text, format_error);
 }
 
 std::string DescribeErrorCodeA(uint32_t code) {
