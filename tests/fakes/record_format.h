@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "src/main/cpp/text/hex.h"
+
 namespace zorvu::testing {
 
 inline std::string EscapeRecordValue(const std::string& value) {
@@ -38,12 +40,8 @@ inline std::string UnescapeRecordValue(const std::string& value) {
 }
 
 inline std::string HexOf(const std::string& bytes) {
-  static const char kDigits[] = "0123456789abcdef";
   std::string out;
-  for (unsigned char b : bytes) {
-    out.push_back(kDigits[b >> 4]);
-    out.push_back(kDigits[b & 15]);
-  }
+  for (unsigned char b : bytes) text::AppendHex(&out, b, 2);
   return out;
 }
 
