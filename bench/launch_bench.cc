@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "launcher/launch_data_format.h"
+#include "src/main/cpp/util/strings.h"
 
 namespace {
 
@@ -28,14 +29,6 @@ std::wstring OwnDir() {
   DWORD n = GetModuleFileNameW(nullptr, buffer.data(), 32768);
   std::wstring path(buffer.data(), n);
   return path.substr(0, path.find_last_of(L'\\'));
-}
-
-std::string Utf8(const std::wstring& text) {
-  int n = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
-  std::string out(n, '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, &out[0], n, nullptr, nullptr);
-  out.pop_back();
-  return out;
 }
 
 std::string ReadAll(const std::wstring& path) {
@@ -57,7 +50,7 @@ std::wstring MakeTarget(const std::wstring& work, const std::wstring& own_dir, s
       {"binary_type", "Python"},
       {"workspace_name", "ws"},
       {"symlink_runfiles_enabled", "0"},
-      {"python_bin_path", Utf8(own_dir + L"\\trivial_child.exe")},
+      {"python_bin_path", mintu_util::WstringToCstring(own_dir + L"\\trivial_child.exe")},
       {"python_file_short_path", "app/main.py"},
   });
   WriteAll(exe, launcher);

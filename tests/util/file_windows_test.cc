@@ -21,6 +21,7 @@ using zorvu::testing::PathExists;
 using zorvu::testing::ProcessOptions;
 using zorvu::testing::ProcessResult;
 using zorvu::testing::RunChildCase;
+using zorvu::testing::SystemText;
 using zorvu::testing::TempDir;
 using zorvu::testing::Utf8;
 using zorvu::testing::Wide;
@@ -377,13 +378,8 @@ TEST(DescribeLastErrorTest, ZeroIsSuccess) {
 }
 
 TEST(DescribeLastErrorTest, KnownCodeCarriesTheSystemText) {
-  char* text = nullptr;
-  DWORD n = FormatMessageA(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, ERROR_FILE_NOT_FOUND, 0, reinterpret_cast<char*>(&text), 0, nullptr);
-  ASSERT_GT(n, 0u);
-  std::string system_text(text, n);
-  LocalFree(text);
+  const std::string system_text = SystemText(ERROR_FILE_NOT_FOUND);
+  ASSERT_FALSE(system_text.empty());
   SetLastError(ERROR_FILE_NOT_FOUND);
   EXPECT_EQ(DescribeLastError(), "(error: 2): " + system_text);
 }
