@@ -34,7 +34,7 @@ bool IsUnreserved(wchar_t c) {
 
 void AppendPercentByte(unsigned byte, std::string* out) {
   out->push_back('%');
-  text::AppendHex(out, byte, 2, text::HexLetters::kUpper);
+  text::AppendUpperHex(byte, out, 2);
 }
 
 void AppendPercentUtf8(char32_t code_point, std::string* out) {

@@ -41,7 +41,7 @@ inline std::string UnescapeRecordValue(const std::string& value) {
 
 inline std::string HexOf(const std::string& bytes) {
   std::string out;
-  for (unsigned char b : bytes) text::AppendHex(&out, b, 2);
+  for (unsigned char b : bytes) text::AppendHex(b, &out, 2);
   return out;
 }
 

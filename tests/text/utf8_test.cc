@@ -12,7 +12,7 @@ namespace {
 std::string HexOfBytes(const std::string& bytes) {
   std::string out;
   for (unsigned char c : bytes) {
-    AppendHex(&out, c, 2);
+    AppendHex(c, &out, 2);
     out += ' ';
   }
   return out;

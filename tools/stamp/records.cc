@@ -42,7 +42,7 @@ void AppendEscaped(unsigned char c, bool raw_high_bytes, std::string* out) {
   }
   if (c < 0x20 || c == 0x7F || (c >= 0x80 && !raw_high_bytes)) {
     *out += "\\x";
-    text::AppendHex(out, c, 2);
+    text::AppendHex(c, out, 2);
   } else {
     *out += static_cast<char>(c);
   }

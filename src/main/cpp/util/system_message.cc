@@ -42,8 +42,8 @@ std::string DescribeErrorCodeA(uint32_t code) {
   if (SystemMessageA(code, kUserDefaultLanguage, &message, &format_error)) {
     return "(error: " + std::to_string(code) + "): " + message;
   }
-  return "(error: 0x" + zorvu::text::LowerHex(code) + "): <FormatMessageA failed: 0x" +
-         zorvu::text::LowerHex(format_error) + ">";
+  return "(error: 0x" + zorvu::text::HexText(code) + "): <FormatMessageA failed: 0x" +
+         zorvu::text::HexText(format_error) + ">";
 }
 
 }  // namespace mintu_util

@@ -140,7 +140,7 @@ JunctionResult InspectOpenedName(const Attempt& attempt, HANDLE handle, bool cre
   if (!created) return JunctionResult::NotAJunction;
   if ((attrs & FILE_ATTRIBUTE_DIRECTORY) != 0) return MakeJunction(attempt, handle);
   std::wstring message = L"attrs=0x";
-  text::AppendHex(&message, attrs, 8);
+  text::AppendHex(attrs, &message, 8);
   return Fail(attempt.error, kLineNotDirectory, L"GetFileInformationByHandle", attempt.name,
               message);
 }
