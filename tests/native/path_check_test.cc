@@ -1,4 +1,5 @@
 // The strict path check and the long-path prefix: pure string rules.
+#include <cwctype>
 #include <string>
 
 #include "gtest/gtest.h"
@@ -56,6 +57,14 @@ TEST(PathCheckTest, IsNormalizedAbsolutePath) {
   for (const PathCase& c : cases) {
     EXPECT_EQ(IsNormalizedAbsolutePath(c.path), c.expected) << "path: " << c.path;
   }
+}
+
+// The strict check's drive letter is the C library's wide letter test.
+TEST(PathCheckTest, DriveLetterIsTheCLibrarysLetter) {
+  const wchar_t letter = static_cast<wchar_t>(0xC4);  // Ä
+  EXPECT_EQ(IsNormalizedAbsolutePath(std::wstring(1, letter) + L":\\a"),
+            std::iswalpha(letter) != 0);
+  EXPECT_FALSE(IsNormalizedAbsolutePath(L"1:\\a"));
 }
 
 TEST(PathCheckTest, WithLongPathPrefix) {

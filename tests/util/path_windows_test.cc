@@ -329,6 +329,23 @@ TEST(RootAndAbsoluteTest, Table) {
   }
 }
 
+// Beyond A-Z the two drive-letter rules part: the path forms ask the C
+// library, CollapsePathW takes ASCII letters only.
+TEST(DriveLetterRulesTest, ANonAsciiLetterIsADriveOnlyWhereTheCLibrarySaysSo) {
+  const wchar_t letter = static_cast<wchar_t>(0xC4);  // Ä
+  const bool c_library_letter = std::iswalpha(letter) != 0;
+  const std::wstring drive = std::wstring(1, letter) + L":";
+  EXPECT_EQ(IsAbsolutePathW(drive + L"\\x"), c_library_letter);
+  EXPECT_EQ(IsRootPathW(drive + L"\\"), c_library_letter);
+  std::wstring converted = L"old";
+  std::string error;
+  EXPECT_EQ(AsWindowsPath(drive + L"x", &converted, &error), !c_library_letter);
+  // Not a drive to CollapsePathW: ".." removes it, and alone it gets no root.
+  EXPECT_EQ(CollapsePathW(drive + L"/.."), L"");
+  EXPECT_EQ(CollapsePathW(drive), drive);
+  EXPECT_EQ(CollapsePathW(L"C:/.."), L"C:\\");
+}
+
 TEST(SplitWindowsPathTest, Table) {
   struct Case {
     std::wstring path, parent, name;
