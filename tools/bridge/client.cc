@@ -3,13 +3,13 @@
 #include <winsock2.h>
 #include <windows.h>
 
+#include "src/main/cpp/util/strings.h"
 #include "tools/bridge/connection.h"
 #include "tools/bridge/host_path.h"
 #include "tools/bridge/process_view.h"
 #include "tools/bridge/protocol.h"
 #include "tools/bridge/relay.h"
 #include "tools/bridge/request_builder.h"
-#include "src/main/cpp/util/strings.h"
 
 namespace zorvu::bridge {
 namespace {

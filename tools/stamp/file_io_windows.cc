@@ -8,10 +8,10 @@
 #include "src/main/cpp/util/file_contents.h"
 #include "src/main/cpp/util/long_path.h"
 #include "src/main/cpp/util/scoped_handle.h"
+#include "src/main/cpp/util/strings.h"
 #include "src/main/cpp/util/system_message.h"
 #include "src/main/cpp/util/wide_buffer.h"
 #include "tools/stamp/file_io.h"
-#include "src/main/cpp/util/strings.h"
 
 namespace zorvu::stamp {
 
