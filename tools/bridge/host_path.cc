@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "src/main/cpp/util/long_path.h"
+#include "src/main/cpp/util/scoped_handle.h"
 #include "src/main/cpp/util/strings.h"
 #include "src/main/cpp/util/wide_buffer.h"
 
@@ -12,21 +13,6 @@ namespace zorvu::bridge {
 namespace {
 
 using WineGetUnixFileName = char*(__cdecl*)(const wchar_t*);
-
-// Wine allocates the result on the process heap.
-class ProcessHeapText {
- public:
-  explicit ProcessHeapText(char* text) : text(text) {}
-  ~ProcessHeapText() {
-    if (text != nullptr) HeapFree(GetProcessHeap(), 0, text);
-  }
-  ProcessHeapText(const ProcessHeapText&) = delete;
-  ProcessHeapText& operator=(const ProcessHeapText&) = delete;
-  const char* Get() const { return text; }
-
- private:
-  char* text;
-};
 
 bool FullPath(const std::wstring& path, std::wstring* full) {
   // The verbatim form is already full; GetFullPathNameW would keep it anyway.
@@ -71,9 +57,10 @@ HostPathFn FindWineHostPaths() {
       reinterpret_cast<WineGetUnixFileName>(reinterpret_cast<void (*)()>(found));
   HostPathFn wine_paths = [get_unix_file_name](const std::wstring& full_path,
                                                std::string* host_path) {
-    ProcessHeapText mapped(get_unix_file_name(full_path.c_str()));
-    if (mapped.Get() == nullptr) return false;
-    host_path->assign(mapped.Get());
+    // Wine allocates the result on the process heap.
+    mintu_util::ScopedProcessHeapMemory mapped(get_unix_file_name(full_path.c_str()));
+    if (!mapped.IsValid()) return false;
+    host_path->assign(static_cast<const char*>(mapped.Get()));
     return true;
   };
   return [wine_paths](const std::wstring& windows_path, std::string* host_path) {

@@ -1,5 +1,5 @@
 // RAII owners for the kernel objects and system buffers the launcher opens.
-// Nobody calls CloseHandle, FindClose or LocalFree by hand.
+// Nobody calls CloseHandle, FindClose, LocalFree or HeapFree by hand.
 #ifndef SRC_MAIN_CPP_UTIL_SCOPED_HANDLE_H_
 #define SRC_MAIN_CPP_UTIL_SCOPED_HANDLE_H_
 
@@ -24,13 +24,20 @@ class ScopedObject {
 
   bool IsValid() const { return Traits::IsValid(value); }
   Value Get() const { return value; }
-  Value Release() {
+  // The caller owns the value now; dropping it would leak it.
+  [[nodiscard]] Value Release() {
     Value v = value;
     value = Traits::Invalid();
     return v;
   }
+  // Closing keeps the thread's last-error value, so that a caller can let an
+  // owner go and still report why the call before failed.
   void Reset(Value v = Traits::Invalid()) {
-    if (Traits::IsValid(value)) Traits::Close(value);
+    if (Traits::IsValid(value)) {
+      const DWORD error = ::GetLastError();
+      Traits::Close(value);
+      ::SetLastError(error);
+    }
     value = v;
   }
 
@@ -62,9 +69,40 @@ struct LocalMemoryTraits {
   static void Close(Value v) { ::LocalFree(v); }
 };
 
+// Buffers that a system library hands over on the process heap.
+struct ProcessHeapTraits {
+  using Value = void*;
+  static Value Invalid() { return nullptr; }
+  static bool IsValid(Value v) { return v != nullptr; }
+  static void Close(Value v) { ::HeapFree(::GetProcessHeap(), 0, v); }
+};
+
 using ScopedHandle = ScopedObject<HandleTraits>;
 using ScopedFindHandle = ScopedObject<FindHandleTraits>;
 using ScopedLocalMemory = ScopedObject<LocalMemoryTraits>;
+using ScopedProcessHeapMemory = ScopedObject<ProcessHeapTraits>;
+
+// The process and thread handles that CreateProcessW fills in, owned as a
+// pair; the ids are copied, they need no closing.
+class ScopedProcessInformation {
+ public:
+  explicit ScopedProcessInformation(const PROCESS_INFORMATION& info)
+      : process(info.hProcess),
+        thread(info.hThread),
+        process_id(info.dwProcessId),
+        thread_id(info.dwThreadId) {}
+
+  HANDLE Process() const { return process.Get(); }
+  HANDLE Thread() const { return thread.Get(); }
+  DWORD ProcessId() const { return process_id; }
+  DWORD ThreadId() const { return thread_id; }
+
+ private:
+  ScopedHandle process;
+  ScopedHandle thread;
+  DWORD process_id;
+  DWORD thread_id;
+};
 
 }  // namespace mintu_util
 
