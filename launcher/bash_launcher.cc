@@ -1,5 +1,6 @@
 #include "launcher/bash_launcher.h"
 
+#include "launcher/interpreter_arguments.h"
 #include "launcher/util/env.h"
 #include "launcher/util/files.h"
 #include "launcher/util/paths.h"
@@ -8,25 +9,25 @@ namespace zorvu::launcher {
 
 ExitStatus BashBinaryLauncher::LaunchTarget() {
   std::wstring bash = RequireLaunchInfo("bash_bin_path");
-  if (StripExeSuffix(bash) != L"bash") bash = Rlocation(bash, true);
+  if (StripExeSuffix(bash) != L"bash") bash = Rlocation(bash, RunfilesPath::kHasWorkspaceName);
+  std::vector<EnvironmentChange> environment;
   if (IsFileOnDisk(bash.c_str())) {
     // A bare name has no directory to put on PATH.
     if (bash.find_first_of(L"\\/") != std::wstring::npos) {
       std::wstring path;
       ReadEnvVar(L"PATH", &path);
-      WriteEnvVar(L"PATH", PathWithoutLastComponent(bash) + L";" + path);
+      environment.push_back(
+          {L"PATH", SearchPathWithDirectoryFirst(PathWithoutLastComponent(bash), path)});
     }
   } else {
     bash = L"bash.exe";
   }
 
-  const std::vector<std::wstring>& own_arguments = GetArguments();
-  const std::wstring script = Rlocation(RequireLaunchInfo("bash_file_rlocationpath"), true);
-  std::vector<std::wstring> arguments = {L"-c", L"\"$0\" \"$@\"", script};
-  if (own_arguments.size() > 1) {
-    arguments.insert(arguments.end(), own_arguments.begin() + 1, own_arguments.end());
-  }
-  return RunChildProcess(bash, arguments, false);
+  const std::wstring script =
+      Rlocation(RequireLaunchInfo("bash_file_rlocationpath"), RunfilesPath::kHasWorkspaceName);
+  LaunchPlan plan = PlanChild(bash, BashArguments(script, GetArguments()));
+  plan.environment = std::move(environment);
+  return RunChildProcess(std::move(plan));
 }
 
 }  // namespace zorvu::launcher

@@ -1,21 +1,19 @@
 // The classpath flag file: java 9 and later read "@file" as more arguments,
 // so an over-long classpath moves into a file beside the launcher.
-#include <windows.h>
-
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "launcher/java_launcher.h"
 #include "launcher/util/error_reporting.h"
-#include "launcher/util/files.h"
 #include "launcher/util/paths.h"
 #include "src/main/cpp/util/file_windows.h"
-#include "src/main/cpp/util/scoped_handle.h"
 #include "src/main/cpp/util/strings.h"
 
 namespace zorvu::launcher {
 
-std::wstring JavaBinaryLauncher::CreateClasspathFlagFile(const std::wstring& classpath) {
+std::wstring JavaBinaryLauncher::CreateClasspathFlagFile(const std::wstring& classpath,
+                                                         LaunchFiles* files) {
   std::wstring text = L"\"" + classpath + L"\"\n";
   // java's argument-file parser treats a backslash inside quotes as an escape.
   std::replace(text.begin(), text.end(), L'\\', L'/');
@@ -28,9 +26,8 @@ std::wstring JavaBinaryLauncher::CreateClasspathFlagFile(const std::wstring& cla
 
   std::wstring path = StripExeSuffix(GetOwnPath()) + L"-" + run_id + L"-classpath.txt";
   mintu_util::PrefixLongPathW(&path);
-  if (!WriteNewFile(path, bytes)) {
-    ReportErrorAndExit(L"Couldn't write classpath flagfile: %ls", path.c_str());
-  }
+  files->to_write.push_back({path, std::move(bytes), L"Couldn't write classpath flagfile: %ls"});
+  files->to_remove.push_back(path);
   return path;
 }
 

@@ -12,14 +12,15 @@
 #include <utility>
 #include <vector>
 
+#include "launcher/executor.h"
 #include "launcher/java_launcher.h"
+#include "launcher/junction_directory.h"
 #include "launcher/util/error_reporting.h"
 #include "launcher/util/files.h"
 #include "launcher/util/paths.h"
 #include "src/main/cpp/text/hex.h"
 #include "src/main/cpp/text/utf16.h"
 #include "src/main/cpp/util/file_windows.h"
-#include "src/main/cpp/util/scoped_handle.h"
 #include "src/main/native/windows/junction.h"
 
 namespace zorvu::launcher {
@@ -108,12 +109,6 @@ std::string ClasspathValue(const std::wstring& entry, const std::wstring& jar_di
   return IsDirectoryOnDisk(entry.c_str()) ? AsDirectoryEntry(value) : value;
 }
 
-void RemoveOrReport(const std::wstring& path) {
-  if (!RemoveDirectoryAt(path.c_str())) {
-    ReportError(L"Failed to delete junction directory: %hs", LastErrorText().c_str());
-  }
-}
-
 }  // namespace
 
 std::string EscapeClasspathEntry(const std::wstring& entry) {
@@ -150,15 +145,9 @@ std::string ManifestText(const std::string& attribute) {
   return text;
 }
 
-void RemoveJunctionDirectory(const std::wstring& junction_dir) {
-  if (!IsDirectoryOnDisk(junction_dir.c_str())) return;
-  std::vector<std::wstring> entries;
-  mintu_util::CollectFilesUnderW(junction_dir, &entries);
-  for (const std::wstring& entry : entries) RemoveOrReport(entry);
-  RemoveOrReport(junction_dir);
-}
-
-std::wstring JavaBinaryLauncher::CreateClasspathJar(const std::wstring& classpath) {
+std::wstring JavaBinaryLauncher::CreateClasspathJar(
+    const std::wstring& classpath, const std::vector<EnvironmentChange>& environment,
+    LaunchFiles* files) {
   const std::wstring base = StripExeSuffix(GetOwnPath());
   const std::wstring jar_dir = GetManifestJarDir(base);
   std::string attribute = "Class-Path:";
@@ -175,17 +164,23 @@ std::wstring JavaBinaryLauncher::CreateClasspathJar(const std::wstring& classpat
 
   std::wstring manifest_path = base + L"-" + run_id + L".jar_manifest";
   mintu_util::PrefixLongPathW(&manifest_path);
-  if (!WriteNewFile(manifest_path, ManifestText(attribute))) {
-    ReportErrorAndExit(L"Couldn't write jar manifest file: %ls", manifest_path.c_str());
-  }
+  WriteLaunchFile(
+      {manifest_path, ManifestText(attribute), L"Couldn't write jar manifest file: %ls"});
 
   const std::wstring jar_path = base + L"-" + run_id + L"-classpath.jar";
-  const std::wstring jar_bin = Rlocation(RequireLaunchInfo("jar_bin_path"), false);
+  LaunchPlan jar;
+  jar.executable = Rlocation(RequireLaunchInfo("jar_bin_path"), RunfilesPath::kInMainWorkspace);
   // c: create, v: verbose, f: the jar's name follows, m: so does the manifest.
-  if (RunChildProcess(jar_bin, {L"cvfm", jar_path, manifest_path}, true) != 0) {
+  jar.arguments = {L"cvfm", jar_path, manifest_path};
+  jar.console_window = ConsoleWindow::kNone;
+  jar.environment = environment;
+  if (RunChildProcess(std::move(jar)) != 0) {
     ReportErrorAndExit(L"Couldn't create classpath jar: %ls", jar_path.c_str());
   }
+  // Removed only after a good run: a failed one leaves it to be looked at.
   RemoveFileAt(manifest_path.c_str());
+  files->to_remove.push_back(jar_path);
+  files->junction_directories_to_remove.push_back(junction_dir);
   return jar_path;
 }
 

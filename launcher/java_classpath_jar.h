@@ -1,7 +1,6 @@
 // Stand-alone pieces of the classpath jar (java_classpath_jar.cc): how a
 // classpath entry is spelled in the manifest's Class-Path attribute, how the
-// attribute is folded into manifest lines, and the removal of a junction
-// directory.
+// attribute is folded into manifest lines.
 #ifndef LAUNCHER_JAVA_CLASSPATH_JAR_H_
 #define LAUNCHER_JAVA_CLASSPATH_JAR_H_
 
@@ -25,11 +24,6 @@ std::string AsDirectoryEntry(const std::string& escaped);
 // continuation line that begins with one blank, so that no line is longer
 // than 72 characters.
 std::string ManifestText(const std::string& attribute);
-
-// Removes what lies in junction_dir (junctions are taken away, never entered)
-// and then the directory itself; reports each failure and goes on. Does
-// nothing when junction_dir is not a directory.
-void RemoveJunctionDirectory(const std::wstring& junction_dir);
 
 }  // namespace zorvu::launcher
 

@@ -3,6 +3,7 @@
 // java has ended.
 #include "launcher/java_launcher.h"
 
+#include "launcher/interpreter_arguments.h"
 #include "launcher/util/env.h"
 #include "launcher/util/error_reporting.h"
 #include "launcher/util/files.h"
@@ -25,10 +26,6 @@ bool IsCSpace(wchar_t c) { return c == L' ' || (c >= L'\t' && c <= L'\r'); }
 // never shortens.
 bool ExceedsLimit(size_t length, int32_t limit) {
   return static_cast<uint64_t>(length) > static_cast<uint64_t>(static_cast<int64_t>(limit));
-}
-
-void Append(std::vector<std::wstring>* to, const std::vector<std::wstring>& from) {
-  to->insert(to->end(), from.begin(), from.end());
 }
 
 }  // namespace
@@ -81,11 +78,10 @@ std::optional<int32_t> JavaBinaryLauncher::GetJavaVersion() const {
   return version;
 }
 
-void JavaBinaryLauncher::ExportJavaRunfiles() const {
+EnvironmentChange JavaBinaryLauncher::JavaRunfiles() const {
   std::wstring java_runfiles;
   if (!ReadEnvVar(L"JAVA_RUNFILES", &java_runfiles)) java_runfiles = RunfilesDirFromBinaryPath();
-  // java finds its runfiles without it too, so a failure is no reason to stop.
-  WriteEnvVar(L"JAVA_RUNFILES", java_runfiles);
+  return {L"JAVA_RUNFILES", java_runfiles};
 }
 
 std::wstring JavaBinaryLauncher::BuildClasspath() const {
@@ -101,10 +97,10 @@ std::wstring JavaBinaryLauncher::BuildClasspath() const {
   }
   std::wstring classpath;
   for (const std::wstring& piece : SplitList(main_advice_classpath, L';')) {
-    classpath += Rlocation(piece, false) + L";";
+    classpath += Rlocation(piece, RunfilesPath::kInMainWorkspace) + L";";
   }
   for (const std::wstring& piece : SplitList(RequireLaunchInfo("classpath"), L';')) {
-    classpath += Rlocation(piece, false) + L";";
+    classpath += Rlocation(piece, RunfilesPath::kInMainWorkspace) + L";";
   }
   return classpath;
 }
@@ -113,20 +109,18 @@ std::wstring JavaBinaryLauncher::DebugAgentArgument() const {
   if (jvm_debug_port.empty()) return std::wstring();
   std::wstring suspend = L"y";
   ReadEnvVar(L"DEFAULT_JVM_DEBUG_SUSPEND", &suspend);
-  std::wstring argument = L"-agentlib:jdwp=transport=dt_socket,server=y,suspend=" + suspend +
-                          L",address=" + jvm_debug_port;
   std::wstring persistent;
-  if (ReadEnvVar(L"PERSISTENT_TEST_RUNNER", &persistent) && persistent == L"true") {
-    argument += L",quiet=y";
-  }
-  return argument;
+  ReadEnvVar(L"PERSISTENT_TEST_RUNNER", &persistent);
+  return JdwpAgentArgument(jvm_debug_port, suspend, persistent);
 }
 
 std::vector<std::wstring> JavaBinaryLauncher::LaunchFlags() const {
   std::vector<std::wstring> flags;
   std::wstring env_flags;
   if (ReadEnvVar(L"JVM_FLAGS", &env_flags)) flags = SplitList(env_flags, L' ');
-  Append(&flags, SplitList(RequireLaunchInfo("jvm_flags"), L'\t'));
+  for (std::wstring& flag : SplitList(RequireLaunchInfo("jvm_flags"), L'\t')) {
+    flags.push_back(std::move(flag));
+  }
   std::wstring tmpdir;
   if (ReadEnvVar(L"TEST_TMPDIR", &tmpdir) && IsDirectoryOnDisk(tmpdir.c_str())) {
     flags.push_back(L"-Djava.io.tmpdir=" + tmpdir);
@@ -134,55 +128,46 @@ std::vector<std::wstring> JavaBinaryLauncher::LaunchFlags() const {
   return flags;
 }
 
-JavaBinaryLauncher::ClasspathArgument JavaBinaryLauncher::ShortenClasspath(
-    const std::wstring& classpath) {
-  ClasspathArgument result;
-  if (!ExceedsLimit(classpath.size(), classpath_limit)) {
-    result.argument = classpath;
-    return result;
-  }
+std::wstring JavaBinaryLauncher::ShortenClasspath(const std::wstring& classpath,
+                                                  const std::vector<EnvironmentChange>& environment,
+                                                  LaunchFiles* files) {
+  if (!ExceedsLimit(classpath.size(), classpath_limit)) return classpath;
   std::optional<int32_t> java_version = GetJavaVersion();
-  if (java_version && *java_version > 8) {
-    result.file = CreateClasspathFlagFile(classpath);
-    result.argument = L"@" + result.file;
-  } else {
-    result.file = CreateClasspathJar(classpath);
-    result.argument = result.file;
-    result.is_jar = true;
-  }
-  return result;
+  if (java_version && *java_version > 8) return L"@" + CreateClasspathFlagFile(classpath, files);
+  return CreateClasspathJar(classpath, environment, files);
 }
 
 ExitStatus JavaBinaryLauncher::LaunchTarget() {
   std::vector<std::wstring> user_arguments = ConsumeWrapperFlags();
-  ExportJavaRunfiles();
-  std::wstring java_bin = Rlocation(RequireLaunchInfo("java_bin_path"), true);
+  const std::vector<EnvironmentChange> environment = {JavaRunfiles()};
+  std::wstring java_bin =
+      Rlocation(RequireLaunchInfo("java_bin_path"), RunfilesPath::kHasWorkspaceName);
 
   std::wstring start_class;
   if (!print_javabin) start_class = RequireLaunchInfo("java_start_class");
   if (print_javabin || start_class == L"--print_javabin") {
-    PrintToStdout(L"%ls\n", java_bin.c_str());
-    return 0;
+    LaunchPlan plan;
+    plan.executable = java_bin;
+    plan.print_mode = PrintMode::kExecutable;
+    plan.environment = environment;
+    return RunChildProcess(std::move(plan));
   }
 
-  std::wstring classpath = BuildClasspath();
-  std::wstring debug_agent = DebugAgentArgument();
-  std::vector<std::wstring> launch_flags = LaunchFlags();
-  ClasspathArgument classpath_argument = ShortenClasspath(classpath);
+  JavaCommandParts parts;
+  const std::wstring classpath = BuildClasspath();
+  parts.debug_agent = DebugAgentArgument();
+  parts.launch_flags = LaunchFlags();
+  LaunchFiles files;
+  parts.classpath = ShortenClasspath(classpath, environment, &files);
+  parts.jvm_flags_cmdline = jvm_flags_cmdline;
+  parts.main_advice = main_advice;
+  parts.start_class = start_class;
+  parts.user_arguments = std::move(user_arguments);
 
-  std::vector<std::wstring> arguments = {L"-classpath", classpath_argument.argument};
-  if (!debug_agent.empty()) arguments.push_back(debug_agent);
-  Append(&arguments, launch_flags);
-  Append(&arguments, jvm_flags_cmdline);
-  if (!main_advice.empty()) arguments.push_back(main_advice);
-  arguments.push_back(start_class);
-  Append(&arguments, user_arguments);
-
-  ExitStatus status = RunChildProcess(java_bin, arguments, false);
-  // Removal failures are harmless: the names are unique to this run.
-  if (!classpath_argument.file.empty()) RemoveFileAt(classpath_argument.file.c_str());
-  if (classpath_argument.is_jar) DeleteJunctionDirectory();
-  return status;
+  LaunchPlan plan = PlanChild(java_bin, JavaArguments(parts));
+  plan.environment = environment;
+  plan.files = std::move(files);
+  return RunChildProcess(std::move(plan));
 }
 
 }  // namespace zorvu::launcher

@@ -28,20 +28,24 @@ class JavaBinaryLauncher : public BinaryLauncherBase {
   std::optional<int32_t> GetJavaVersion() const;
 
   // Launch steps (java_launcher.cc).
-  struct ClasspathArgument {
-    std::wstring argument;  // what follows "-classpath"
-    std::wstring file;      // the flag file or classpath jar; empty when none
-    bool is_jar = false;
-  };
-  void ExportJavaRunfiles() const;
+  EnvironmentChange JavaRunfiles() const;
   std::wstring BuildClasspath() const;
   std::wstring DebugAgentArgument() const;
   std::vector<std::wstring> LaunchFlags() const;
-  ClasspathArgument ShortenClasspath(const std::wstring& classpath);
+  // What follows "-classpath"; a stand-in for an over-long classpath goes
+  // into files.
+  std::wstring ShortenClasspath(const std::wstring& classpath,
+                                const std::vector<EnvironmentChange>& environment,
+                                LaunchFiles* files);
 
   // Classpath shortening (java_classpath_file.cc, java_classpath_jar.cc).
-  std::wstring CreateClasspathFlagFile(const std::wstring& classpath);
-  std::wstring CreateClasspathJar(const std::wstring& classpath);
+  // Each returns the path of the file that stands in for the classpath and
+  // adds its writing (for the flag file) and its removal to files. The jar
+  // tool runs at once, with environment.
+  std::wstring CreateClasspathFlagFile(const std::wstring& classpath, LaunchFiles* files);
+  std::wstring CreateClasspathJar(const std::wstring& classpath,
+                                  const std::vector<EnvironmentChange>& environment,
+                                  LaunchFiles* files);
   std::wstring GetManifestJarDir(const std::wstring& path) const;
   std::wstring GetJunctionBaseDir() const;
   void DeleteJunctionDirectory();

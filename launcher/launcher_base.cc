@@ -19,7 +19,9 @@ constexpr wchar_t kRunfilesDirVariable[] = L"RUNFILES_DIR";
   ReportErrorAndExit(L"Cannot find key \"%hs\" from launch data.\n", key.c_str());
 }
 
-std::wstring DefaultRunfilesDir(const std::wstring& own_path) {
+// The runfiles directory's name beside the launcher, as written: no
+// environment consulted, nothing normalised.
+std::wstring RunfilesPathBesideLauncher(const std::wstring& own_path) {
   return EnsureExeSuffix(own_path) + L".runfiles";
 }
 
@@ -34,7 +36,7 @@ std::wstring FindManifestFile(const std::wstring& own_path) {
     std::wstring candidate = value + L"/MANIFEST";
     if (IsFileOnDisk(candidate.c_str())) return candidate;
   }
-  const std::wstring runfiles = DefaultRunfilesDir(own_path);
+  const std::wstring runfiles = RunfilesPathBesideLauncher(own_path);
   for (const wchar_t* suffix : {L"/MANIFEST", L"_manifest"}) {
     std::wstring candidate = runfiles + suffix;
     if (IsFileOnDisk(candidate.c_str())) return candidate;
@@ -44,7 +46,7 @@ std::wstring FindManifestFile(const std::wstring& own_path) {
 
 std::wstring GetRunfilesDir(const std::wstring& own_path) {
   std::wstring dir;
-  if (!ReadEnvVar(kRunfilesDirVariable, &dir)) dir = DefaultRunfilesDir(own_path);
+  if (!ReadEnvVar(kRunfilesDirVariable, &dir)) dir = RunfilesPathBesideLauncher(own_path);
   if (!mintu_util::IsAbsolutePathW(dir)) dir = mintu_util::WorkingDirectoryW() + L"\\" + dir;
   std::wstring normalized;
   if (!NormalizeForComparison(dir, &normalized)) ReportErrorAndExit(L"GetRunfilesDir Failed");
@@ -77,7 +79,7 @@ std::wstring BinaryLauncherBase::LaunchInfoOrEmpty(const std::string& key) const
 }
 
 std::wstring BinaryLauncherBase::RunfilesDirFromBinaryPath() const {
-  std::wstring dir = DefaultRunfilesDir(own_path);
+  std::wstring dir = RunfilesPathBesideLauncher(own_path);
   std::replace(dir.begin(), dir.end(), L'/', L'\\');
   return dir;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "launcher/launch_data.h"
+#include "launcher/launch_plan.h"
 #include "launcher/manifest_map.h"
 
 namespace zorvu::launcher {
@@ -17,6 +18,10 @@ using ExitStatus = uint32_t;
 // The command line may use at most this many characters (the buffer holds one
 // more, for the NUL).
 constexpr size_t kMaxCommandLine = 32767;
+
+// Whether a runfiles path given to Rlocation begins with its workspace name,
+// or is relative to the main workspace and gets its name in front.
+enum class RunfilesPath { kHasWorkspaceName, kInMainWorkspace };
 
 class BinaryLauncherBase {
  public:
@@ -35,10 +40,13 @@ class BinaryLauncherBase {
   std::wstring GetOwnPath() const { return own_path; }
   const std::vector<std::wstring>& GetArguments() const { return arguments; }
   std::wstring RunfilesDirFromBinaryPath() const;
-  std::wstring Rlocation(const std::wstring& path, bool has_workspace_name) const;
-  ExitStatus RunChildProcess(const std::wstring& executable,
-                             const std::vector<std::wstring>& arguments,
-                             bool suppress_console_window);
+  std::wstring Rlocation(const std::wstring& path, RunfilesPath has_workspace_name) const;
+  // The plan of a launcher's own child: the launcher's console, printed
+  // instead of started when an argument asks for that.
+  static LaunchPlan PlanChild(const std::wstring& executable, std::vector<std::wstring> arguments);
+  // Quotes the plan's arguments with QuoteArgument, adds the runfiles
+  // variables for the child and carries the plan out (executor.h).
+  ExitStatus RunChildProcess(LaunchPlan plan);
 
  private:
   void LoadManifest(const std::wstring& manifest_file);

@@ -1,4 +1,4 @@
-// The runfiles manifest and runfiles path resolution.
+// Loading the runfiles manifest into the launcher.
 #include <windows.h>
 
 #include <algorithm>
@@ -8,7 +8,6 @@
 #include "launcher/launcher_base.h"
 #include "launcher/util/error_reporting.h"
 #include "launcher/util/paths.h"
-#include "src/main/cpp/util/file_windows.h"
 #include "src/main/cpp/util/scoped_handle.h"
 
 namespace zorvu::launcher {
@@ -54,26 +53,6 @@ void BinaryLauncherBase::LoadManifest(const std::wstring& file) {
   if (!manifest.Load(std::move(bytes), size, &bad_line)) {
     ReportErrorAndExit(L"Wrong MANIFEST format at line: %ls", bad_line.c_str());
   }
-}
-
-std::wstring BinaryLauncherBase::Rlocation(const std::wstring& path,
-                                           bool has_workspace_name) const {
-  if (mintu_util::IsAbsolutePathW(path)) return path;
-  std::wstring runfiles_path;
-  if (path.compare(0, 3, L"../") == 0) {
-    runfiles_path = path.substr(3);
-  } else if (!has_workspace_name) {
-    runfiles_path = workspace_name + L"/" + path;
-  } else {
-    runfiles_path = path;
-  }
-  if (manifest.empty()) return runfiles_dir + L"/" + runfiles_path;
-  std::optional<std::wstring> real_path = manifest.Find(runfiles_path);
-  if (!real_path) {
-    ReportErrorAndExit(L"Rlocation failed on %ls, path doesn't exist in MANIFEST file %ls",
-                       runfiles_path.c_str(), manifest_file.c_str());
-  }
-  return *real_path;
 }
 
 }  // namespace zorvu::launcher

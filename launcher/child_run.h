@@ -1,0 +1,33 @@
+// One child process, started and waited for; the outcome says whether it
+// could not start or exited, and with which code.
+#ifndef LAUNCHER_CHILD_RUN_H_
+#define LAUNCHER_CHILD_RUN_H_
+
+#include <cstdint>
+#include <string>
+
+#include "launcher/launch_plan.h"
+#include "launcher/process_calls.h"
+
+namespace zorvu::launcher {
+
+struct ChildOutcome {
+  enum class End {
+    kExited,        // code: the child's exit code, all 32 bits
+    kNotStarted,    // code: the system error of the start; reason: its text
+    kExitCodeLost,  // the wait or the exit-code query failed; reason: why
+  };
+  End end = End::kExited;
+  uint32_t code = 0;
+  std::string reason;
+};
+
+// Starts command_line (NUL-terminated, writable, as CreateProcessW wants it)
+// with no handle inheritance, the launcher's environment and directory, and
+// waits for it without a time limit.
+ChildOutcome RunChild(const ProcessCalls& calls, wchar_t* command_line,
+                      ConsoleWindow console_window);
+
+}  // namespace zorvu::launcher
+
+#endif  // LAUNCHER_CHILD_RUN_H_

@@ -1,0 +1,40 @@
+#include "launcher/command_line.h"
+
+namespace zorvu::launcher {
+
+std::wstring QuoteWindowsArgument(const std::wstring& argument) {
+  if (argument.empty()) return L"\"\"";
+  if (argument.find_first_of(L" \t\"") == std::wstring::npos) return argument;
+  std::wstring quoted;
+  quoted.reserve(argument.size() + 2);
+  quoted.push_back(L'"');
+  size_t backslashes = 0;
+  for (wchar_t c : argument) {
+    if (c == L'\\') {
+      ++backslashes;
+      continue;
+    }
+    if (c == L'"') {
+      quoted.append(2 * backslashes + 1, L'\\');
+    } else {
+      quoted.append(backslashes, L'\\');
+    }
+    backslashes = 0;
+    quoted.push_back(c);
+  }
+  quoted.append(2 * backslashes, L'\\');
+  quoted.push_back(L'"');
+  return quoted;
+}
+
+std::wstring CommandLineText(const std::wstring& executable,
+                             const std::vector<std::wstring>& quoted_arguments) {
+  std::wstring text = L"\"" + executable + L"\"";
+  for (const std::wstring& argument : quoted_arguments) {
+    text.push_back(L' ');
+    text += argument;
+  }
+  return text;
+}
+
+}  // namespace zorvu::launcher

@@ -1,0 +1,83 @@
+#include "launcher/executor.h"
+
+#include <memory>
+
+#include "launcher/junction_directory.h"
+#include "launcher/util/env.h"
+#include "launcher/util/error_reporting.h"
+#include "launcher/util/files.h"
+
+namespace zorvu::launcher {
+namespace {
+
+void ApplyEnvironment(const std::vector<EnvironmentChange>& changes) {
+  // A variable that cannot be set leaves the child to find its way without it.
+  for (const EnvironmentChange& change : changes) WriteEnvVar(change.name.c_str(), change.value);
+}
+
+void RemoveLaunchFiles(const LaunchFiles& files) {
+  for (const std::wstring& file : files.to_remove) RemoveFileAt(file.c_str());
+  for (const std::wstring& dir : files.junction_directories_to_remove) {
+    RemoveJunctionDirectory(dir);
+  }
+}
+
+void ReportOutcome(const ChildOutcome& outcome, const wchar_t* command_line) {
+  switch (outcome.end) {
+    case ChildOutcome::End::kExited:
+      break;
+    case ChildOutcome::End::kNotStarted:
+      ReportError(L"Cannot launch process: %ls\nReason: %hs", command_line, outcome.reason.c_str());
+      break;
+    case ChildOutcome::End::kExitCodeLost:
+      ReportError(L"Cannot get the exit code of process: %ls\nReason: %hs", command_line,
+                  outcome.reason.c_str());
+      break;
+  }
+}
+
+}  // namespace
+
+void WriteLaunchFile(const LaunchFile& file) {
+  if (!WriteNewFile(file.path, file.bytes))
+    ReportErrorAndExit(file.unwritable_format, file.path.c_str());
+}
+
+ExitStatus ExitStatusOf(const ChildOutcome& outcome) {
+  switch (outcome.end) {
+    case ChildOutcome::End::kExited:
+    case ChildOutcome::End::kNotStarted:
+      return outcome.code;
+    case ChildOutcome::End::kExitCodeLost:
+      break;
+  }
+  return 1;
+}
+
+ExitStatus StartAndWaitWith(const ProcessCalls& calls, const std::wstring& executable,
+                            const std::vector<std::wstring>& quoted_arguments,
+                            ConsoleWindow console_window) {
+  std::unique_ptr<wchar_t[]> command_line(new wchar_t[kMaxCommandLine + 1]);
+  BuildCommandLine(executable, quoted_arguments, command_line.get());
+  const ChildOutcome outcome = RunChild(calls, command_line.get(), console_window);
+  ReportOutcome(outcome, command_line.get());
+  return ExitStatusOf(outcome);
+}
+
+ExitStatus ExecuteLaunch(const LaunchPlan& plan,
+                         const std::vector<std::wstring>& quoted_arguments) {
+  for (const LaunchFile& file : plan.files.to_write) WriteLaunchFile(file);
+  ApplyEnvironment(plan.environment);
+  ExitStatus status = 0;
+  if (plan.print_mode != PrintMode::kNone) {
+    PrintToStdout(L"%ls", PrintedText(plan.executable, plan.print_mode, quoted_arguments).c_str());
+  } else {
+    ApplyEnvironment(plan.child_environment);
+    status = StartAndWaitWith(WindowsProcessCalls(), plan.executable, quoted_arguments,
+                              plan.console_window);
+  }
+  RemoveLaunchFiles(plan.files);
+  return status;
+}
+
+}  // namespace zorvu::launcher

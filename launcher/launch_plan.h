@@ -1,0 +1,77 @@
+// One child process launch as a plain value: a launcher decides it, the
+// executor (executor.h) carries it out. No system calls here, so that the
+// decisions can be tested and fuzzed on any host.
+#ifndef LAUNCHER_LAUNCH_PLAN_H_
+#define LAUNCHER_LAUNCH_PLAN_H_
+
+#include <string>
+#include <vector>
+
+namespace zorvu::launcher {
+
+// Whether the child shares the launcher's console or runs without a window.
+enum class ConsoleWindow { kShared, kNone };
+
+// What a launch shows on standard output instead of starting anything.
+enum class PrintMode {
+  kNone,        // start the child
+  kCommand,     // the program and then every quoted argument, one a line
+  kExecutable,  // the program alone
+};
+
+struct EnvironmentChange {
+  std::wstring name;
+  std::wstring value;
+};
+
+// A file the launch writes before it prints or starts anything.
+struct LaunchFile {
+  std::wstring path;  // used as it is, no conversion
+  std::string bytes;
+  const wchar_t* unwritable_format;  // fatal report; its %ls takes the path
+};
+
+// The files of a launch: written before it prints or starts anything, and
+// removed once the child has ended, could not start, or the command was
+// printed. A failure to remove one is harmless: its name is this run's.
+struct LaunchFiles {
+  std::vector<LaunchFile> to_write;
+  std::vector<std::wstring> to_remove;
+  std::vector<std::wstring> junction_directories_to_remove;
+};
+
+struct LaunchPlan {
+  std::wstring executable;              // a path, or a bare name for the program search
+  std::vector<std::wstring> arguments;  // unquoted; the executable is not among them
+  ConsoleWindow console_window = ConsoleWindow::kShared;
+  PrintMode print_mode = PrintMode::kNone;
+  // The launcher's own changes: made in its own environment, which the child
+  // inherits, before printing or starting.
+  std::vector<EnvironmentChange> environment;
+  // Made only when the child really starts (the runfiles variables).
+  std::vector<EnvironmentChange> child_environment;
+  LaunchFiles files;
+};
+
+// kCommand when an argument is exactly "--print_launcher_command".
+PrintMode PrintModeOf(const std::vector<std::wstring>& arguments);
+
+// What a print run writes: the executable unquoted, then (for kCommand) each
+// quoted argument, every one followed by a line feed.
+std::wstring PrintedText(const std::wstring& executable, PrintMode mode,
+                         const std::vector<std::wstring>& quoted_arguments);
+
+// Where the child finds its runfiles.
+struct RunfilesLocation {
+  bool symlink_runfiles_enabled = false;
+  std::wstring manifest_file;  // empty when there is none
+  std::wstring runfiles_dir;
+};
+
+// RUNFILES_DIR for a runfiles tree, otherwise RUNFILES_MANIFEST_ONLY and
+// RUNFILES_MANIFEST_FILE, in that order.
+std::vector<EnvironmentChange> RunfilesEnvironment(const RunfilesLocation& runfiles);
+
+}  // namespace zorvu::launcher
+
+#endif  // LAUNCHER_LAUNCH_PLAN_H_

@@ -1,0 +1,26 @@
+// The Windows functions that start and wait for a child, gathered in
+// replaceable form. The launch passes the real ones; tests pass their own to
+// reach answers that a healthy system never gives (a failed wait, a lost
+// exit code).
+#ifndef LAUNCHER_PROCESS_CALLS_H_
+#define LAUNCHER_PROCESS_CALLS_H_
+
+#include <windows.h>
+
+namespace zorvu::launcher {
+
+struct ProcessCalls {
+  BOOL(WINAPI* create_process)
+  (LPCWSTR application, LPWSTR command_line, LPSECURITY_ATTRIBUTES process_security,
+   LPSECURITY_ATTRIBUTES thread_security, BOOL inherit_handles, DWORD flags, LPVOID environment,
+   LPCWSTR current_directory, LPSTARTUPINFOW startup_info, LPPROCESS_INFORMATION process_info);
+  DWORD(WINAPI* wait_for_single_object)(HANDLE handle, DWORD milliseconds);
+  BOOL(WINAPI* get_exit_code_process)(HANDLE process, LPDWORD exit_code);
+};
+
+// The real kernel32 functions.
+const ProcessCalls& WindowsProcessCalls();
+
+}  // namespace zorvu::launcher
+
+#endif  // LAUNCHER_PROCESS_CALLS_H_

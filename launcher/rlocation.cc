@@ -1,0 +1,29 @@
+// Runfiles path resolution: through the manifest when it has entries,
+// otherwise below the runfiles directory.
+#include "launcher/launcher_base.h"
+#include "launcher/util/error_reporting.h"
+#include "src/main/cpp/util/file_windows.h"
+
+namespace zorvu::launcher {
+
+std::wstring BinaryLauncherBase::Rlocation(const std::wstring& path,
+                                           RunfilesPath has_workspace_name) const {
+  if (mintu_util::IsAbsolutePathW(path)) return path;
+  std::wstring runfiles_path;
+  if (path.compare(0, 3, L"../") == 0) {
+    runfiles_path = path.substr(3);
+  } else if (has_workspace_name == RunfilesPath::kInMainWorkspace) {
+    runfiles_path = workspace_name + L"/" + path;
+  } else {
+    runfiles_path = path;
+  }
+  if (manifest.empty()) return runfiles_dir + L"/" + runfiles_path;
+  std::optional<std::wstring> real_path = manifest.Find(runfiles_path);
+  if (!real_path) {
+    ReportErrorAndExit(L"Rlocation failed on %ls, path doesn't exist in MANIFEST file %ls",
+                       runfiles_path.c_str(), manifest_file.c_str());
+  }
+  return *real_path;
+}
+
+}  // namespace zorvu::launcher
