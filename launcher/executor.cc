@@ -36,11 +36,25 @@ void ReportOutcome(const ChildOutcome& outcome, const wchar_t* command_line) {
   }
 }
 
+// Builds the command line (ending the run when it is too long), runs the
+// child, reports a failed start or a lost exit code, and returns the exit
+// code of the launch.
+ExitStatus StartAndWait(const ProcessCalls& calls, const std::wstring& executable,
+                        const std::vector<std::wstring>& quoted_arguments,
+                        ConsoleWindow console_window) {
+  std::unique_ptr<wchar_t[]> command_line(new wchar_t[kMaxCommandLine + 1]);
+  BuildCommandLine(executable, quoted_arguments, command_line.get());
+  const ChildOutcome outcome = RunChild(calls, command_line.get(), console_window);
+  ReportOutcome(outcome, command_line.get());
+  return ExitStatusOf(outcome);
+}
+
 }  // namespace
 
 void WriteLaunchFile(const LaunchFile& file) {
-  if (!WriteNewFile(file.path, file.bytes))
+  if (!WriteNewFile(file.path, file.bytes)) {
     ReportErrorAndExit(file.unwritable_format, file.path.c_str());
+  }
 }
 
 ExitStatus ExitStatusOf(const ChildOutcome& outcome) {
@@ -54,18 +68,13 @@ ExitStatus ExitStatusOf(const ChildOutcome& outcome) {
   return 1;
 }
 
-ExitStatus StartAndWaitWith(const ProcessCalls& calls, const std::wstring& executable,
-                            const std::vector<std::wstring>& quoted_arguments,
-                            ConsoleWindow console_window) {
-  std::unique_ptr<wchar_t[]> command_line(new wchar_t[kMaxCommandLine + 1]);
-  BuildCommandLine(executable, quoted_arguments, command_line.get());
-  const ChildOutcome outcome = RunChild(calls, command_line.get(), console_window);
-  ReportOutcome(outcome, command_line.get());
-  return ExitStatusOf(outcome);
-}
-
 ExitStatus ExecuteLaunch(const LaunchPlan& plan,
                          const std::vector<std::wstring>& quoted_arguments) {
+  return ExecuteLaunchWith(WindowsProcessCalls(), plan, quoted_arguments);
+}
+
+ExitStatus ExecuteLaunchWith(const ProcessCalls& calls, const LaunchPlan& plan,
+                             const std::vector<std::wstring>& quoted_arguments) {
   for (const LaunchFile& file : plan.files.to_write) WriteLaunchFile(file);
   ApplyEnvironment(plan.environment);
   ExitStatus status = 0;
@@ -73,8 +82,7 @@ ExitStatus ExecuteLaunch(const LaunchPlan& plan,
     PrintToStdout(L"%ls", PrintedText(plan.executable, plan.print_mode, quoted_arguments).c_str());
   } else {
     ApplyEnvironment(plan.child_environment);
-    status = StartAndWaitWith(WindowsProcessCalls(), plan.executable, quoted_arguments,
-                              plan.console_window);
+    status = StartAndWait(calls, plan.executable, quoted_arguments, plan.console_window);
   }
   RemoveLaunchFiles(plan.files);
   return status;

@@ -23,12 +23,11 @@ void WriteLaunchFile(const LaunchFile& file);
 // code of the launch.
 ExitStatus ExecuteLaunch(const LaunchPlan& plan, const std::vector<std::wstring>& quoted_arguments);
 
-// Builds the command line (ending the run when it is too long), runs the
-// child through calls, reports a failed start or a lost exit code, and
-// returns the exit code of the launch.
-ExitStatus StartAndWaitWith(const ProcessCalls& calls, const std::wstring& executable,
-                            const std::vector<std::wstring>& quoted_arguments,
-                            ConsoleWindow console_window);
+// ExecuteLaunch with calls in place of the kernel32 functions that start
+// and wait for the child. A failed start or a lost exit code is reported
+// (not fatally) before the files are removed.
+ExitStatus ExecuteLaunchWith(const ProcessCalls& calls, const LaunchPlan& plan,
+                             const std::vector<std::wstring>& quoted_arguments);
 
 // The launch's exit code for an outcome: the child's exit code, the system
 // error of a failed start, or 1 when the exit code was lost.

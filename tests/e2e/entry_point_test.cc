@@ -71,7 +71,8 @@ TEST_F(EntryPointTest, ChildExitCodeComesBackWhole) {
                                         {"symlink_runfiles_enabled", "0"},
                                         {"python_bin_path", Utf8(python)},
                                         {"python_file_short_path", "main.py"}});
-  for (uint32_t code : {0u, 3u, 255u, 256u, 4242u, 0xC0000005u, 0xFFFFFFFFu}) {
+  // 259 is STILL_ACTIVE: a real exit code all the same, not a sign of a lost one.
+  for (uint32_t code : {0u, 3u, 255u, 256u, 259u, 4242u, 0xC0000005u, 0xFFFFFFFFu}) {
     SCOPED_TRACE(code);
     ProcessResult r = Run(exe, {}, {{L"FAKE_EXIT_CODE", std::to_wstring(code)}});
     EXPECT_EQ(r.exit_code, code);
