@@ -72,6 +72,7 @@ void Record(int argc, wchar_t** argv, const std::wstring& module, const std::wst
   wchar_t stamp[64];
   swprintf(stamp, 64, L"%08lx%08lx", now.dwHighDateTime, now.dwLowDateTime);
   Line(&text, "time", stamp);
+  Line(&text, "pid", std::to_wstring(GetCurrentProcessId()));
   Line(&text, "program", module);
   Line(&text, "command_line", GetCommandLineW());
   std::vector<wchar_t> cwd(32768);
@@ -117,6 +118,24 @@ void Record(int argc, wchar_t** argv, const std::wstring& module, const std::wst
   MoveFileExW(Prefixed(temp_path).c_str(), Prefixed(final_path).c_str(), MOVEFILE_REPLACE_EXISTING);
 }
 
+// A copy of this program that outlives it, as a server a target starts would.
+void StartBackgroundCopy(const std::wstring& self, const std::wstring& sleep_ms) {
+  SetEnvironmentVariableW(L"FAKE_BACKGROUND_SLEEP_MS", nullptr);
+  SetEnvironmentVariableW(L"FAKE_SLEEP_MS", sleep_ms.c_str());
+  std::wstring command_line = L"\"" + self + L"\" --background";
+  STARTUPINFOW startup = {};
+  startup.cb = sizeof(startup);
+  PROCESS_INFORMATION info = {};
+  if (!CreateProcessW(nullptr, &command_line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                      &startup, &info)) {
+    fwprintf(stderr, L"fake interpreter: cannot start its background copy: %lu\n", GetLastError());
+    ExitProcess(241);
+  }
+  CloseHandle(info.hThread);
+  CloseHandle(info.hProcess);
+  SetEnvironmentVariableW(L"FAKE_SLEEP_MS", nullptr);
+}
+
 void WriteRaw(DWORD which, const std::wstring& text) {
   std::string bytes = Utf8(text);
   DWORD written;
@@ -131,6 +150,7 @@ int wmain(int argc, wchar_t** argv) {
   std::wstring base = BaseName(self);
   Record(argc, argv, self, base);
   std::wstring value;
+  if (Env(L"FAKE_BACKGROUND_SLEEP_MS", &value)) StartBackgroundCopy(self, value);
   if (Env(L"FAKE_STDOUT", &value)) WriteRaw(STD_OUTPUT_HANDLE, value);
   if (Env(L"FAKE_STDERR", &value)) WriteRaw(STD_ERROR_HANDLE, value);
   if (Env(L"FAKE_SLEEP_MS", &value)) Sleep(wcstoul(value.c_str(), nullptr, 10));

@@ -29,6 +29,8 @@ FakeRecord ParseRecord(const std::string& text, std::string* time) {
     std::wstring value = Wide(UnescapeRecordValue(raw));
     if (key == "time") {
       *time = raw;
+    } else if (key == "pid") {
+      record.pid = static_cast<uint32_t>(std::stoul(raw));
     } else if (key == "program") {
       record.program = value;
     } else if (key == "command_line") {

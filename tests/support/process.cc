@@ -125,6 +125,37 @@ ProcessResult RunProcess(const std::wstring& command_line, const ProcessOptions&
   return result;
 }
 
+void* StartProcess(const std::wstring& command_line, const ProcessOptions& options, void* job) {
+  SECURITY_ATTRIBUTES inheritable = {sizeof(inheritable), nullptr, TRUE};
+  ScopedHandle null_device(CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE,
+                                       FILE_SHARE_READ | FILE_SHARE_WRITE, &inheritable,
+                                       OPEN_EXISTING, 0, nullptr));
+  STARTUPINFOW si = {};
+  si.cb = sizeof(si);
+  si.dwFlags = STARTF_USESTDHANDLES;
+  si.hStdInput = si.hStdOutput = si.hStdError = null_device.Get();
+  PROCESS_INFORMATION pi = {};
+  std::wstring env = EnvironmentBlock(options.env);
+  std::wstring cmd = command_line;
+  DWORD flags = CREATE_UNICODE_ENVIRONMENT | (job != nullptr ? CREATE_SUSPENDED : 0);
+  if (!CreateProcessW(nullptr, &cmd[0], nullptr, nullptr, TRUE, flags, &env[0],
+                      options.cwd.empty() ? nullptr : options.cwd.c_str(), &si, &pi)) {
+    ADD_FAILURE() << "CreateProcessW failed with " << GetLastError() << " for "
+                  << Utf8(command_line);
+    return nullptr;
+  }
+  ScopedHandle process(pi.hProcess), thread(pi.hThread);
+  if (job != nullptr) {
+    if (!AssignProcessToJobObject(job, process.Get())) {
+      ADD_FAILURE() << "AssignProcessToJobObject failed with " << GetLastError();
+      TerminateProcess(process.Get(), 1);
+      return nullptr;
+    }
+    ResumeThread(thread.Get());
+  }
+  return process.Release();
+}
+
 std::wstring QuoteForTest(const std::wstring& argument) {
   if (!argument.empty() && argument.find_first_of(L" \t\"") == std::wstring::npos) {
     return argument;

@@ -37,6 +37,14 @@ struct ProcessOptions {
 // A failed start fails the current test and returns exit code 0xFFFFFFFF.
 ProcessResult RunProcess(const std::wstring& command_line, const ProcessOptions& options = {});
 
+// Starts command_line with the options' environment and directory, its
+// standard handles on the null device, and does not wait. When job is given
+// the process starts suspended and runs only once it is in the job. The
+// caller owns the returned handle; a failed start fails the current test and
+// returns null.
+void* StartProcess(const std::wstring& command_line, const ProcessOptions& options = {},
+                   void* job = nullptr);
+
 // Quotes one argument for the Windows C runtime's splitting (a second,
 // independent writing of the rule, so that tests do not trust the product's).
 std::wstring QuoteForTest(const std::wstring& argument);
@@ -124,7 +132,11 @@ void StampLauncherRaw(const std::wstring& path, const std::string& tail_bytes);
 // %FAKE_RECORD_DIR%\<its base name>-<pid>.txt and exits with
 // %FAKE_EXIT_CODE_<BASE NAME IN CAPITALS>% or %FAKE_EXIT_CODE% (decimal or
 // 0x-hex), 0 when neither is set. FAKE_SLEEP_MS makes it wait before exiting.
+// FAKE_BACKGROUND_SLEEP_MS makes it first start a copy of itself with the
+// one argument --background, which records and then sleeps that long, and
+// not wait for it.
 struct FakeRecord {
+  uint32_t pid = 0;
   std::wstring program;                  // its own module path
   std::wstring command_line;             // GetCommandLineW, raw
   std::vector<std::wstring> argv;        // as its C runtime split it
