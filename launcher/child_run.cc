@@ -1,13 +1,19 @@
 #include "launcher/child_run.h"
 
+#include "launcher/child_job.h"
+#include "launcher/console_events.h"
 #include "launcher/util/error_reporting.h"
 #include "src/main/cpp/util/scoped_handle.h"
 
 namespace zorvu::launcher {
 namespace {
 
-const ProcessCalls kWindowsCalls = {&::CreateProcessW, &::WaitForSingleObject,
-                                    &::GetExitCodeProcess};
+const ProcessCalls kWindowsCalls = {&::CreateProcessW,          &::WaitForSingleObject,
+                                    &::GetExitCodeProcess,      &::ResumeThread,
+                                    &::TerminateProcess,        &::CreateJobObjectW,
+                                    &::SetInformationJobObject, &::AssignProcessToJobObject};
+
+constexpr DWORD kResumeFailed = static_cast<DWORD>(-1);
 
 // The outcome for the calling thread's last error, read before anything
 // else can change it.
@@ -19,31 +25,57 @@ ChildOutcome Failed(ChildOutcome::End end) {
   return outcome;
 }
 
+ChildOutcome Interrupted() {
+  ChildOutcome outcome;
+  outcome.end = ChildOutcome::End::kInterrupted;
+  return outcome;
+}
+
+// Waits for the started child and reads its exit code.
+ChildOutcome WaitFor(const ProcessCalls& calls, HANDLE process) {
+  if (calls.wait_for_single_object(process, INFINITE) != WAIT_OBJECT_0) {
+    return Failed(ChildOutcome::End::kExitCodeLost);
+  }
+  DWORD exit_code = 0;
+  if (!calls.get_exit_code_process(process, &exit_code)) {
+    return Failed(ChildOutcome::End::kExitCodeLost);
+  }
+  ChildOutcome outcome;
+  outcome.code = exit_code;
+  return outcome;
+}
+
 }  // namespace
 
 const ProcessCalls& WindowsProcessCalls() { return kWindowsCalls; }
 
 ChildOutcome RunChild(const ProcessCalls& calls, wchar_t* command_line,
                       ConsoleWindow console_window) {
+  WatchConsoleEvents();
+  if (ConsoleEventWithoutChild()) return Interrupted();
   STARTUPINFOW startup_info = {};
   startup_info.cb = sizeof(startup_info);
   PROCESS_INFORMATION info = {};
-  const DWORD flags = console_window == ConsoleWindow::kNone ? CREATE_NO_WINDOW : 0;
+  DWORD flags = CREATE_SUSPENDED;
+  if (console_window == ConsoleWindow::kNone) flags |= CREATE_NO_WINDOW;
   if (!calls.create_process(nullptr, command_line, nullptr, nullptr, FALSE, flags, nullptr, nullptr,
                             &startup_info, &info)) {
     return Failed(ChildOutcome::End::kNotStarted);
   }
   const mintu_util::ScopedProcessInformation child(info);
-  if (calls.wait_for_single_object(child.Process(), INFINITE) != WAIT_OBJECT_0) {
-    return Failed(ChildOutcome::End::kExitCodeLost);
+  const ChildJob job(calls, child.Process());
+  // A windowless child gets no console events, so they stay the launcher's.
+  const ConsoleChildMark mark(console_window == ConsoleWindow::kShared ? child.Process() : nullptr);
+  if (!mark.Marked()) {
+    calls.terminate_process(child.Process(), kControlCExit);
+    return Interrupted();
   }
-  DWORD exit_code = 0;
-  if (!calls.get_exit_code_process(child.Process(), &exit_code)) {
-    return Failed(ChildOutcome::End::kExitCodeLost);
+  if (calls.resume_thread(child.Thread()) == kResumeFailed) {
+    const ChildOutcome outcome = Failed(ChildOutcome::End::kNotStarted);
+    calls.terminate_process(child.Process(), outcome.code);
+    return outcome;
   }
-  ChildOutcome outcome;
-  outcome.code = exit_code;
-  return outcome;
+  return WaitFor(calls, child.Process());
 }
 
 }  // namespace zorvu::launcher

@@ -16,6 +16,7 @@ struct ChildOutcome {
     kExited,        // code: the child's exit code, all 32 bits
     kNotStarted,    // code: the system error of the start; reason: its text
     kExitCodeLost,  // the wait or the exit-code query failed; reason: why
+    kInterrupted,   // a console event came first; the child never ran
   };
   End end = End::kExited;
   uint32_t code = 0;
@@ -24,7 +25,10 @@ struct ChildOutcome {
 
 // Starts command_line (NUL-terminated, writable, as CreateProcessW wants it)
 // with no handle inheritance, the launcher's environment and directory, and
-// waits for it without a time limit.
+// waits for it without a time limit. The child starts suspended and runs
+// only once it is in its job (child_job.h), so that nothing it starts
+// escapes; console events are watched from before the start on
+// (console_events.h).
 ChildOutcome RunChild(const ProcessCalls& calls, wchar_t* command_line,
                       ConsoleWindow console_window);
 

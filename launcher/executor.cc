@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "launcher/console_events.h"
 #include "launcher/junction_directory.h"
 #include "launcher/util/env.h"
 #include "launcher/util/error_reporting.h"
@@ -25,6 +26,7 @@ void RemoveLaunchFiles(const LaunchFiles& files) {
 void ReportOutcome(const ChildOutcome& outcome, const wchar_t* command_line) {
   switch (outcome.end) {
     case ChildOutcome::End::kExited:
+    case ChildOutcome::End::kInterrupted:
       break;
     case ChildOutcome::End::kNotStarted:
       ReportError(L"Cannot launch process: %ls\nReason: %hs", command_line, outcome.reason.c_str());
@@ -62,6 +64,8 @@ ExitStatus ExitStatusOf(const ChildOutcome& outcome) {
     case ChildOutcome::End::kExited:
     case ChildOutcome::End::kNotStarted:
       return outcome.code;
+    case ChildOutcome::End::kInterrupted:
+      return kControlCExit;
     case ChildOutcome::End::kExitCodeLost:
       break;
   }

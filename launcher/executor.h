@@ -30,7 +30,8 @@ ExitStatus ExecuteLaunchWith(const ProcessCalls& calls, const LaunchPlan& plan,
                              const std::vector<std::wstring>& quoted_arguments);
 
 // The launch's exit code for an outcome: the child's exit code, the system
-// error of a failed start, or 1 when the exit code was lost.
+// error of a failed start, 1 when the exit code was lost, or
+// STATUS_CONTROL_C_EXIT when a console event came before the start.
 ExitStatus ExitStatusOf(const ChildOutcome& outcome);
 
 }  // namespace zorvu::launcher

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "launcher/console_events.h"
 #include "launcher/executor.h"
 #include "launcher/java_launcher.h"
 #include "launcher/junction_directory.h"
@@ -174,13 +175,15 @@ std::wstring JavaBinaryLauncher::CreateClasspathJar(
   jar.arguments = {L"cvfm", jar_path, manifest_path};
   jar.console_window = ConsoleWindow::kNone;
   jar.environment = environment;
-  if (RunChildProcess(std::move(jar)) != 0) {
+  files->to_remove.push_back(jar_path);
+  files->junction_directories_to_remove.push_back(junction_dir);
+  // After a console event no java starts; the launch then only removes its
+  // files, so a jar that did not get made is no reason to stop.
+  if (RunChildProcess(std::move(jar)) != 0 && !ConsoleEventWithoutChild()) {
     ReportErrorAndExit(L"Couldn't create classpath jar: %ls", jar_path.c_str());
   }
   // Removed only after a good run: a failed one leaves it to be looked at.
   RemoveFileAt(manifest_path.c_str());
-  files->to_remove.push_back(jar_path);
-  files->junction_directories_to_remove.push_back(junction_dir);
   return jar_path;
 }
 

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "launcher/bash_launcher.h"
+#include "launcher/console_events.h"
 #include "launcher/java_launcher.h"
 #include "launcher/launch_data.h"
 #include "launcher/python_launcher.h"
@@ -53,7 +54,7 @@ ExitStatus Main(int argc, wchar_t* argv[]) {
   if (!launcher) ReportErrorAndExit(L"Unknown binary type, cannot launch anything.");
   const ExitStatus status = launcher->LaunchTarget();
   launcher.reset();
-  return status;
+  return ExitStatusAfterConsoleEvents(status);
 }
 
 }  // namespace

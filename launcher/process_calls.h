@@ -1,7 +1,7 @@
-// The Windows functions that start and wait for a child, gathered in
-// replaceable form. The launch passes the real ones; tests pass their own to
-// reach answers that a healthy system never gives (a failed wait, a lost
-// exit code).
+// The Windows functions that start, confine and wait for a child, gathered
+// in replaceable form. The launch passes the real ones; tests pass their own
+// to reach answers that a healthy system never gives (a failed wait, a lost
+// exit code, a refused job, a thread that cannot resume).
 #ifndef LAUNCHER_PROCESS_CALLS_H_
 #define LAUNCHER_PROCESS_CALLS_H_
 
@@ -16,6 +16,12 @@ struct ProcessCalls {
    LPCWSTR current_directory, LPSTARTUPINFOW startup_info, LPPROCESS_INFORMATION process_info);
   DWORD(WINAPI* wait_for_single_object)(HANDLE handle, DWORD milliseconds);
   BOOL(WINAPI* get_exit_code_process)(HANDLE process, LPDWORD exit_code);
+  DWORD(WINAPI* resume_thread)(HANDLE thread);
+  BOOL(WINAPI* terminate_process)(HANDLE process, UINT exit_code);
+  HANDLE(WINAPI* create_job_object)(LPSECURITY_ATTRIBUTES security, LPCWSTR name);
+  BOOL(WINAPI* set_information_job_object)
+  (HANDLE job, JOBOBJECTINFOCLASS info_class, LPVOID info, DWORD info_size);
+  BOOL(WINAPI* assign_process_to_job_object)(HANDLE job, HANDLE process);
 };
 
 // The real kernel32 functions.

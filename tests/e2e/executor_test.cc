@@ -1,20 +1,93 @@
 // The executor's outcomes that a healthy system never gives, through
-// stand-ins for the wait and the exit-code query: the loss is reported,
-// the launch's files still go, and the exit code is 1.
+// stand-ins for the process, thread and job calls: a lost exit code, a job
+// the system refuses, a thread that cannot resume; and the order of the
+// calls that confine a child to its job.
 #include <windows.h>
 
+#include <cstdio>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "gtest/gtest.h"
 #include "launcher/executor.h"
+#include "src/main/cpp/util/scoped_handle.h"
+#include "tests/e2e/plan_fixture.h"
 #include "tests/support/test_support.h"
 
 namespace zorvu::testing {
 namespace {
 
 using launcher::ProcessCalls;
+
+[[noreturn]] void ExecuteWith(const ProcessCalls& calls) {
+  ExitProcess(launcher::ExecuteLaunchWith(calls, PlanWithAFile(), {}));
+}
+
+ProcessCalls Real() { return launcher::WindowsProcessCalls(); }
+
+// ---- Stand-ins ----
+
+std::vector<std::string> calls_seen;
+HANDLE started_child = nullptr;  // a copy of the child's handle, kept
+
+void Saw(const std::string& call) { calls_seen.push_back(call); }
+
+BOOL WINAPI SeenCreateProcess(LPCWSTR application, LPWSTR command_line,
+                              LPSECURITY_ATTRIBUTES process_security,
+                              LPSECURITY_ATTRIBUTES thread_security, BOOL inherit, DWORD flags,
+                              LPVOID environment, LPCWSTR directory, LPSTARTUPINFOW startup,
+                              LPPROCESS_INFORMATION info) {
+  Saw("create_process flags=" + std::to_string(flags));
+  BOOL ok = CreateProcessW(application, command_line, process_security, thread_security, inherit,
+                           flags, environment, directory, startup, info);
+  if (ok) {
+    DuplicateHandle(GetCurrentProcess(), info->hProcess, GetCurrentProcess(), &started_child, 0,
+                    FALSE, DUPLICATE_SAME_ACCESS);
+  }
+  return ok;
+}
+
+DWORD WINAPI SeenWait(HANDLE handle, DWORD milliseconds) {
+  Saw("wait");
+  return WaitForSingleObject(handle, milliseconds);
+}
+
+BOOL WINAPI SeenExitCode(HANDLE process, LPDWORD code) {
+  Saw("exit_code");
+  return GetExitCodeProcess(process, code);
+}
+
+DWORD WINAPI SeenResume(HANDLE thread) {
+  Saw("resume");
+  return ResumeThread(thread);
+}
+
+BOOL WINAPI SeenTerminate(HANDLE process, UINT code) {
+  Saw("terminate " + std::to_string(code));
+  return TerminateProcess(process, code);
+}
+
+HANDLE WINAPI SeenCreateJob(LPSECURITY_ATTRIBUTES security, LPCWSTR name) {
+  Saw("create_job");
+  return CreateJobObjectW(security, name);
+}
+
+BOOL WINAPI SeenSetJob(HANDLE job, JOBOBJECTINFOCLASS info_class, LPVOID info, DWORD size) {
+  auto* limits = static_cast<JOBOBJECT_EXTENDED_LIMIT_INFORMATION*>(info);
+  Saw("set_job class=" + std::to_string(info_class) +
+      " size_ok=" + std::to_string(size == sizeof(*limits)) +
+      " limits=" + std::to_string(limits->BasicLimitInformation.LimitFlags));
+  return SetInformationJobObject(job, info_class, info, size);
+}
+
+BOOL WINAPI SeenAssign(HANDLE job, HANDLE process) {
+  Saw("assign");
+  return AssignProcessToJobObject(job, process);
+}
+
+const ProcessCalls kSeen = {&SeenCreateProcess, &SeenWait,      &SeenExitCode, &SeenResume,
+                            &SeenTerminate,     &SeenCreateJob, &SeenSetJob,   &SeenAssign};
 
 DWORD WINAPI WaitFails(HANDLE, DWORD) {
   SetLastError(ERROR_INVALID_HANDLE);
@@ -26,32 +99,48 @@ BOOL WINAPI ExitCodeQueryFails(HANDLE, LPDWORD) {
   return FALSE;
 }
 
-const ProcessCalls kWaitFails = {&::CreateProcessW, &WaitFails, &::GetExitCodeProcess};
-const ProcessCalls kExitCodeQueryFails = {&::CreateProcessW, &::WaitForSingleObject,
-                                          &ExitCodeQueryFails};
-
-std::wstring ChildDir() {
-  std::vector<wchar_t> value(32768);
-  DWORD n = GetEnvironmentVariableW(L"EXECUTOR_TEST_DIR", value.data(), 32768);
-  return std::wstring(value.data(), n);
+HANDLE WINAPI NoJob(LPSECURITY_ATTRIBUTES, LPCWSTR) {
+  Saw("create_job");
+  SetLastError(ERROR_ACCESS_DENIED);
+  return nullptr;
 }
 
-// A plan that runs the fake interpreter and has one file to write and remove.
-launcher::LaunchPlan PlanWithAFile() {
-  launcher::LaunchPlan plan;
-  plan.executable = BuiltProgram(L"fake_interpreter.exe");
-  const std::wstring file = ChildDir() + L"\\launch-file.txt";
-  plan.files.to_write.push_back({file, "x", L"cannot write %ls"});
-  plan.files.to_remove.push_back(file);
-  return plan;
+BOOL WINAPI LimitsRefused(HANDLE, JOBOBJECTINFOCLASS, LPVOID, DWORD) {
+  Saw("set_job");
+  SetLastError(ERROR_INVALID_PARAMETER);
+  return FALSE;
 }
+
+BOOL WINAPI AssignRefused(HANDLE, HANDLE) {
+  Saw("assign");
+  SetLastError(ERROR_ACCESS_DENIED);
+  return FALSE;
+}
+
+DWORD WINAPI ResumeFails(HANDLE) {
+  Saw("resume");
+  SetLastError(ERROR_ACCESS_DENIED);
+  return static_cast<DWORD>(-1);
+}
+
+// What the child case saw, on standard output: one call a line.
+void PrintCallsSeen() {
+  for (const std::string& call : calls_seen) printf("%s\n", call.c_str());
+  fflush(stdout);
+}
+
+// ---- A lost exit code ----
 
 CHILD_CASE(ExecutorWaitFails) {
-  ExitProcess(launcher::ExecuteLaunchWith(kWaitFails, PlanWithAFile(), {}));
+  ProcessCalls calls = Real();
+  calls.wait_for_single_object = &WaitFails;
+  ExecuteWith(calls);
 }
 
 CHILD_CASE(ExecutorExitCodeQueryFails) {
-  ExitProcess(launcher::ExecuteLaunchWith(kExitCodeQueryFails, PlanWithAFile(), {}));
+  ProcessCalls calls = Real();
+  calls.get_exit_code_process = &ExitCodeQueryFails;
+  ExecuteWith(calls);
 }
 
 struct LostCase {
@@ -83,6 +172,116 @@ INSTANTIATE_TEST_SUITE_P(Calls, LostExitCodeTest,
                          [](const ::testing::TestParamInfo<LostCase>& info) {
                            return std::string(info.param.child_case).substr(8);
                          });
+
+// ---- The job ----
+
+constexpr DWORD kKillAndBreakaway =
+    JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE | JOB_OBJECT_LIMIT_BREAKAWAY_OK;
+
+std::string SetJob(DWORD limits) {
+  return "set_job class=" + std::to_string(JobObjectExtendedLimitInformation) +
+         " size_ok=1 limits=" + std::to_string(limits);
+}
+
+CHILD_CASE(ExecutorCallsInOrder) {
+  const launcher::ExitStatus status = launcher::ExecuteLaunchWith(kSeen, PlanWithAFile(), {});
+  PrintCallsSeen();
+  ExitProcess(status);
+}
+
+TEST(ChildJobTest, SuspendedIntoItsJobThenResumedAndTheTieLiftedAfterTheEnd) {
+  TempDir dir;
+  ProcessOptions options;
+  options.env = {{L"EXECUTOR_TEST_DIR", dir.path()}, {L"FAKE_EXIT_CODE", L"9"}};
+  ProcessResult r = RunChildCase("ExecutorCallsInOrder", options);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.exit_code, 9u);
+  EXPECT_EQ(r.out, InTextMode("create_process flags=" + std::to_string(CREATE_SUSPENDED) +
+                              "\ncreate_job\n" + SetJob(kKillAndBreakaway) +
+                              "\nassign\nresume\nwait\nexit_code\n" +
+                              SetJob(JOB_OBJECT_LIMIT_BREAKAWAY_OK) + "\n"));
+}
+
+CHILD_CASE(ExecutorWithoutAJob) {
+  std::vector<wchar_t> which(64);
+  GetEnvironmentVariableW(L"REFUSED_CALL", which.data(), 64);
+  ProcessCalls calls = kSeen;
+  const std::wstring refused = which.data();
+  if (refused == L"create_job") calls.create_job_object = &NoJob;
+  if (refused == L"set_job") calls.set_information_job_object = &LimitsRefused;
+  if (refused == L"assign") calls.assign_process_to_job_object = &AssignRefused;
+  const launcher::ExitStatus status = launcher::ExecuteLaunchWith(calls, PlanWithAFile(), {});
+  PrintCallsSeen();
+  ExitProcess(status);
+}
+
+struct RefusalCase {
+  const wchar_t* refused;
+  std::string calls;  // what runs, in order
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* out) { *out << Utf8(c.refused); }
+
+class JobRefusedTest : public ::testing::TestWithParam<RefusalCase> {};
+
+TEST_P(JobRefusedTest, TheChildRunsAsWithoutAJobAndNothingIsSaid) {
+  TempDir dir;
+  ProcessOptions options;
+  options.env = {{L"EXECUTOR_TEST_DIR", dir.path()},
+                 {L"FAKE_EXIT_CODE", L"9"},
+                 {L"FAKE_RECORD_DIR", dir.path()},
+                 {L"REFUSED_CALL", GetParam().refused}};
+  ProcessResult r = RunChildCase("ExecutorWithoutAJob", options);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.exit_code, 9u);
+  EXPECT_EQ(r.out, InTextMode("create_process flags=" + std::to_string(CREATE_SUSPENDED) + "\n" +
+                              GetParam().calls + "resume\nwait\nexit_code\n"));
+  EXPECT_EQ(ReadFakeRecords(dir.path(), L"fake_interpreter").size(), 1u);
+  EXPECT_FALSE(PathExists(dir / L"launch-file.txt"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Calls, JobRefusedTest,
+                         ::testing::Values(RefusalCase{L"create_job", "create_job\n"},
+                                           RefusalCase{L"set_job", "create_job\nset_job\n"},
+                                           RefusalCase{L"assign", "create_job\n" +
+                                                                      SetJob(kKillAndBreakaway) +
+                                                                      "\nassign\n"}),
+                         [](const ::testing::TestParamInfo<RefusalCase>& info) {
+                           return std::string(Utf8(info.param.refused) == "create_job" ? "NoJob"
+                                              : Utf8(info.param.refused) == "set_job"
+                                                  ? "LimitsRefused"
+                                                  : "AssignRefused");
+                         });
+
+// ---- A thread that cannot resume ----
+
+CHILD_CASE(ExecutorResumeFails) {
+  ProcessCalls calls = kSeen;
+  calls.resume_thread = &ResumeFails;
+  const launcher::ExitStatus status = launcher::ExecuteLaunchWith(calls, PlanWithAFile(), {});
+  const bool ended =
+      started_child != nullptr && WaitForSingleObject(started_child, 5000) == WAIT_OBJECT_0;
+  calls_seen.push_back(ended ? "child ended" : "child still there");
+  PrintCallsSeen();
+  ExitProcess(status);
+}
+
+TEST(ChildJobTest, ThreadThatCannotResumeIsAFailedStartAndTheChildIsEnded) {
+  TempDir dir;
+  ProcessOptions options;
+  options.env = {{L"EXECUTOR_TEST_DIR", dir.path()}, {L"FAKE_RECORD_DIR", dir.path()}};
+  ProcessResult r = RunChildCase("ExecutorResumeFails", options);
+  const std::string command = "\"" + Utf8(BuiltProgram(L"fake_interpreter.exe")) + "\"";
+  EXPECT_EQ(r.err, "LAUNCHER ERROR: Cannot launch process: " + command +
+                       "\r\nReason: (error: 5): " + InTextMode(SystemText(5)) + "\r\n");
+  EXPECT_EQ(r.exit_code, 5u);
+  EXPECT_EQ(r.out, InTextMode("create_process flags=" + std::to_string(CREATE_SUSPENDED) +
+                              "\ncreate_job\n" + SetJob(kKillAndBreakaway) +
+                              "\nassign\nresume\nterminate 5\n" +
+                              SetJob(JOB_OBJECT_LIMIT_BREAKAWAY_OK) + "\nchild ended\n"));
+  EXPECT_EQ(ReadFakeRecords(dir.path(), L"fake_interpreter").size(), 0u);  // it never ran
+  EXPECT_FALSE(PathExists(dir / L"launch-file.txt"));
+}
 
 }  // namespace
 }  // namespace zorvu::testing
