@@ -21,15 +21,6 @@ void BuildCommandLine(const std::wstring& executable,
   buffer[text.size()] = L'\0';
 }
 
-LaunchPlan BinaryLauncherBase::PlanChild(const std::wstring& executable,
-                                         std::vector<std::wstring> arguments) {
-  LaunchPlan plan;
-  plan.executable = executable;
-  plan.print_mode = PrintModeOf(arguments);
-  plan.arguments = std::move(arguments);
-  return plan;
-}
-
 ExitStatus BinaryLauncherBase::RunChildProcess(LaunchPlan plan) {
   plan.child_environment =
       RunfilesEnvironment({symlink_runfiles_enabled, manifest_file, runfiles_dir});

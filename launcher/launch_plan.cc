@@ -1,5 +1,7 @@
 #include "launcher/launch_plan.h"
 
+#include <utility>
+
 namespace zorvu::launcher {
 
 PrintMode PrintModeOf(const std::vector<std::wstring>& arguments) {
@@ -9,6 +11,14 @@ PrintMode PrintModeOf(const std::vector<std::wstring>& arguments) {
     if (argument == L"--print_launcher_command") return PrintMode::kCommand;
   }
   return PrintMode::kNone;
+}
+
+LaunchPlan PlanChild(const std::wstring& executable, std::vector<std::wstring> arguments) {
+  LaunchPlan plan;
+  plan.executable = executable;
+  plan.print_mode = PrintModeOf(arguments);
+  plan.arguments = std::move(arguments);
+  return plan;
 }
 
 std::wstring PrintedText(const std::wstring& executable, PrintMode mode,

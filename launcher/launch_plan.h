@@ -56,6 +56,10 @@ struct LaunchPlan {
 // kCommand when an argument is exactly "--print_launcher_command".
 PrintMode PrintModeOf(const std::vector<std::wstring>& arguments);
 
+// The plan of a launcher's own child: in the launcher's console, printed
+// instead of started when an argument asks for that, nothing else yet.
+LaunchPlan PlanChild(const std::wstring& executable, std::vector<std::wstring> arguments);
+
 // What a print run writes: the executable unquoted, then (for kCommand) each
 // quoted argument, every one followed by a line feed.
 std::wstring PrintedText(const std::wstring& executable, PrintMode mode,

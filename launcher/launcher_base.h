@@ -41,9 +41,6 @@ class BinaryLauncherBase {
   const std::vector<std::wstring>& GetArguments() const { return arguments; }
   std::wstring RunfilesDirFromBinaryPath() const;
   std::wstring Rlocation(const std::wstring& path, RunfilesPath has_workspace_name) const;
-  // The plan of a launcher's own child: the launcher's console, printed
-  // instead of started when an argument asks for that.
-  static LaunchPlan PlanChild(const std::wstring& executable, std::vector<std::wstring> arguments);
   // Quotes the plan's arguments with QuoteArgument, adds the runfiles
   // variables for the child and carries the plan out (executor.h).
   ExitStatus RunChildProcess(LaunchPlan plan);

@@ -64,6 +64,18 @@ TEST(PrintModeOfTest, OnlyTheWholeSwitchPrints) {
   }
 }
 
+TEST(PlanChildTest, SharedConsoleNothingElseAndThePrintModeFromTheArguments) {
+  LaunchPlan plan = PlanChild(L"C:\\py\\python.exe", {L"m.py", L"--print_launcher_command"});
+  EXPECT_EQ(plan.executable, L"C:\\py\\python.exe");
+  EXPECT_EQ(plan.arguments, (Arguments{L"m.py", L"--print_launcher_command"}));
+  EXPECT_EQ(plan.print_mode, PrintMode::kCommand);
+  EXPECT_EQ(plan.console_window, ConsoleWindow::kShared);
+  EXPECT_TRUE(plan.environment.empty());
+  EXPECT_TRUE(plan.child_environment.empty());
+  EXPECT_TRUE(plan.files.to_write.empty());
+  EXPECT_EQ(PlanChild(L"bash.exe", {L"-c"}).print_mode, PrintMode::kNone);
+}
+
 TEST(PrintedTextTest, OneLineEach) {
   EXPECT_EQ(PrintedText(L"C:\\b.exe", PrintMode::kCommand, {L"-c", L"\"a b\""}),
             L"C:\\b.exe\n-c\n\"a b\"\n");
