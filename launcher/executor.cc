@@ -79,6 +79,8 @@ ExitStatus ExecuteLaunch(const LaunchPlan& plan,
 
 ExitStatus ExecuteLaunchWith(const ProcessCalls& calls, const LaunchPlan& plan,
                              const std::vector<std::wstring>& quoted_arguments) {
+  // From here on an event must not end the launcher before its files go.
+  if (plan.print_mode == PrintMode::kNone) WatchConsoleEvents();
   for (const LaunchFile& file : plan.files.to_write) WriteLaunchFile(file);
   ApplyEnvironment(plan.environment);
   ExitStatus status = 0;
