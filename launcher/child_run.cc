@@ -45,6 +45,19 @@ ChildOutcome WaitFor(const ProcessCalls& calls, HANDLE process) {
   return outcome;
 }
 
+// CreateProcessW as a launch has always called it (no inheritance, the
+// launcher's environment and directory, a zeroed STARTUPINFOW), but with the
+// child's first thread held until it is in its job.
+bool StartSuspended(const ProcessCalls& calls, wchar_t* command_line, ConsoleWindow console_window,
+                    PROCESS_INFORMATION* info) {
+  STARTUPINFOW startup_info = {};
+  startup_info.cb = sizeof(startup_info);
+  DWORD flags = CREATE_SUSPENDED;
+  if (console_window == ConsoleWindow::kNone) flags |= CREATE_NO_WINDOW;
+  return calls.create_process(nullptr, command_line, nullptr, nullptr, FALSE, flags, nullptr,
+                              nullptr, &startup_info, info) != FALSE;
+}
+
 }  // namespace
 
 const ProcessCalls& WindowsProcessCalls() { return kWindowsCalls; }
@@ -53,13 +66,8 @@ ChildOutcome RunChild(const ProcessCalls& calls, wchar_t* command_line,
                       ConsoleWindow console_window) {
   WatchConsoleEvents();
   if (ConsoleEventWithoutChild()) return Interrupted();
-  STARTUPINFOW startup_info = {};
-  startup_info.cb = sizeof(startup_info);
   PROCESS_INFORMATION info = {};
-  DWORD flags = CREATE_SUSPENDED;
-  if (console_window == ConsoleWindow::kNone) flags |= CREATE_NO_WINDOW;
-  if (!calls.create_process(nullptr, command_line, nullptr, nullptr, FALSE, flags, nullptr, nullptr,
-                            &startup_info, &info)) {
+  if (!StartSuspended(calls, command_line, console_window, &info)) {
     return Failed(ChildOutcome::End::kNotStarted);
   }
   const mintu_util::ScopedProcessInformation child(info);
