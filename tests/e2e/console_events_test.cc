@@ -11,6 +11,7 @@
 #include "gtest/gtest.h"
 #include "launcher/console_events.h"
 #include "launcher/executor.h"
+#include "launcher/java_launcher.h"
 #include "src/main/cpp/util/scoped_handle.h"
 #include "tests/e2e/plan_fixture.h"
 #include "tests/support/test_support.h"
@@ -141,6 +142,44 @@ TEST(ConsoleEventTest, RememberedEventStartsNoChildAndTheFilesStillGo) {
   EXPECT_EQ(r.exit_code, 0xC000013Au);
   EXPECT_EQ(ReadFakeRecords(dir.path(), L"fake_interpreter").size(), 0u);
   EXPECT_FALSE(PathExists(dir / L"launch-file.txt"));
+}
+
+// A JVM target whose classpath must become a classpath jar, launched in
+// process after an event: the jar tool does not start, which is no fatal
+// error then, java does not start, and the launch's files all go.
+CHILD_CASE(ConsoleEventBeforeAClasspathJar) {
+  const std::wstring dir = ExecutorTestDir();
+  const launcher::LaunchInfoMap launch_info = {{"workspace_name", L"ws"},
+                                               {"symlink_runfiles_enabled", L"0"},
+                                               {"java_bin_path", dir + L"\\java.exe"},
+                                               {"jar_bin_path", dir + L"\\jar.exe"},
+                                               {"java_start_class", L"com.example.App"},
+                                               {"classpath", L"lib/a.jar"},
+                                               {"jvm_flags", L""}};
+  std::wstring own_name = L"app.exe", limit = L"--classpath_limit=0";
+  wchar_t* argv[] = {&own_name[0], &limit[0]};
+  launcher::JavaBinaryLauncher java(launch_info, dir + L"\\app.exe", 2, argv);
+  HandleConsoleEvent(CTRL_C_EVENT);
+  const launcher::ExitStatus status = java.LaunchTarget();
+  ExitProcess(launcher::ExitStatusAfterConsoleEvents(status));
+}
+
+TEST(ConsoleEventTest, RememberedEventBeforeAClasspathJarEndsTheLaunchWithoutLeftovers) {
+  TempDir dir;
+  InstallFake(dir / L"java.exe");
+  InstallFake(dir / L"jar.exe");
+  MakeDirs(dir / L"records");
+  ProcessOptions options;
+  options.env = {{L"EXECUTOR_TEST_DIR", dir.path()},
+                 {L"FAKE_RECORD_DIR", dir / L"records"},
+                 {L"RUNFILES_DIR", std::nullopt},
+                 {L"RUNFILES_MANIFEST_FILE", std::nullopt},
+                 {L"JAVA_RUNFILES", std::nullopt}};
+  ProcessResult r = RunChildCase("ConsoleEventBeforeAClasspathJar", options);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.exit_code, 0xC000013Au);
+  EXPECT_EQ(NamesIn(dir / L"records"), std::vector<std::wstring>{});
+  EXPECT_EQ(NamesIn(dir.path()), (std::vector<std::wstring>{L"jar.exe", L"java.exe", L"records"}));
 }
 
 }  // namespace
