@@ -1,5 +1,7 @@
 #include "launcher/bash_launcher.h"
 
+#include <utility>
+
 #include "launcher/interpreter_arguments.h"
 #include "launcher/util/env.h"
 #include "launcher/util/files.h"

@@ -30,12 +30,15 @@ void RememberUnlessAChildRuns() {
 // no console child runs.
 mintu_util::ScopedHandle ConsoleChildOrRemember() {
   Locked locked;
-  HANDLE copy = nullptr;
-  if (console_child == nullptr ||
-      !DuplicateHandle(GetCurrentProcess(), console_child, GetCurrentProcess(), &copy, SYNCHRONIZE,
-                       FALSE, 0)) {
+  if (console_child == nullptr) {
     event_without_child = true;
+    return mintu_util::ScopedHandle();
   }
+  // Without a copy there is nothing safe to wait on; the system then ends
+  // the launcher as it would without this handler.
+  HANDLE copy = nullptr;
+  DuplicateHandle(GetCurrentProcess(), console_child, GetCurrentProcess(), &copy, SYNCHRONIZE,
+                  FALSE, 0);
   return mintu_util::ScopedHandle(copy);
 }
 

@@ -1,7 +1,9 @@
 // The JVM launch: from the launch data, the environment and the wrapper flags
-// to one java command line, and the removal of the classpath stand-in after
-// java has ended.
+// to one java plan, whose files (the classpath stand-in) the executor removes
+// after java has ended.
 #include "launcher/java_launcher.h"
+
+#include <utility>
 
 #include "launcher/interpreter_arguments.h"
 #include "launcher/util/env.h"
