@@ -149,6 +149,9 @@ std::string ManifestText(const std::string& attribute) {
 std::wstring JavaBinaryLauncher::CreateClasspathJar(
     const std::wstring& classpath, const std::vector<EnvironmentChange>& environment,
     LaunchFiles* files) {
+  // The junctions and the manifest come before the jar tool's start; an
+  // event while they are made must not end the launcher and leave them.
+  WatchConsoleEvents();
   const std::wstring base = StripExeSuffix(GetOwnPath());
   const std::wstring jar_dir = GetManifestJarDir(base);
   std::string attribute = "Class-Path:";
