@@ -1,0 +1,226 @@
+#include "launcher/manifest_format.h"
+
+#include <cstring>
+
+namespace zorvu::manifest {
+namespace {
+
+// Eight bytes at a time: the scan is the whole cost of a launch with a big
+// manifest, and a byte loop (which is what some C runtimes' memchr is) runs
+// several times slower.
+constexpr uint64_t kOnes = 0x0101010101010101ull;
+constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+constexpr uint64_t kBlanks = kOnes * ' ';
+constexpr uint64_t kLineFeeds = kOnes * '\n';
+constexpr uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
+// Pads a word read at the end of the bytes; none of the bytes the scan looks for.
+constexpr unsigned char kPad = 'x';
+
+bool IsLittleEndian() {
+  const uint16_t one = 1;
+  unsigned char first;
+  std::memcpy(&first, &one, 1);
+  return first == 1;
+}
+
+// The byte at p comes first (lowest) in the word, whatever the machine's order.
+uint64_t LoadWord(const char* p) {
+  unsigned char b[8];
+  std::memcpy(b, p, 8);
+  if (IsLittleEndian()) {
+    uint64_t word;
+    std::memcpy(&word, b, 8);
+    return word;
+  }
+  uint64_t word = 0;
+  for (int i = 7; i >= 0; --i) word = word << 8 | b[i];
+  return word;
+}
+
+// Fewer than eight bytes, padded.
+uint64_t LoadPartialWord(const char* p, size_t n) {
+  char b[8];
+  std::memset(b, kPad, sizeof(b));
+  std::memcpy(b, p, n);
+  return LoadWord(b);
+}
+
+// 0x80 in each byte of word equal to the byte of pattern, 0 elsewhere; exact,
+// unlike the shorter test whose borrows mark bytes above a match.
+uint64_t EqualBytes(uint64_t word, uint64_t pattern) {
+  const uint64_t x = word ^ pattern;
+  return ~(((x & kLow7) + kLow7) | x | kLow7);
+}
+
+// The index of the lowest marked byte of a non-zero mask.
+size_t FirstMarked(uint64_t mask) {
+  const uint64_t lowest = (mask & (0 - mask)) >> 7;  // 1 << (8 * index)
+  return static_cast<size_t>((lowest * 0x0001020304050607ull) >> 56);
+}
+
+// The first n bytes of word.
+uint64_t LowBytes(uint64_t word, size_t n) {
+  return n == 0 ? 0 : word & (~uint64_t{0} >> (64 - 8 * n));
+}
+
+uint64_t Mix(uint64_t hash, uint64_t word) { return (hash ^ word) * kMultiplier; }
+
+uint64_t Finish(uint64_t hash, size_t length) {
+  hash = Mix(hash, length);
+  return hash ^ hash >> 32;
+}
+
+const char* FindLineFeed(const char* p, const char* end) {
+  for (; end - p >= 8; p += 8) {
+    if (uint64_t mask = EqualBytes(LoadWord(p), kLineFeeds)) return p + FirstMarked(mask);
+  }
+  for (; p < end; ++p) {
+    if (*p == '\n') return p;
+  }
+  return end;
+}
+
+struct KeyEnd {
+  const char* at;  // the blank, LF or NUL that ends the key; end when none
+  uint64_t hash;   // of the bytes before it, as HashKey gives
+};
+
+// The first blank, LF or NUL from line on, hashing the bytes before it.
+KeyEnd ScanKey(const char* line, const char* end) {
+  uint64_t hash = 0;
+  for (const char* p = line;; p += 8) {
+    const size_t left = static_cast<size_t>(end - p);
+    const uint64_t word = left >= 8 ? LoadWord(p) : LoadPartialWord(p, left);
+    const uint64_t mask =
+        EqualBytes(word, kBlanks) | EqualBytes(word, kLineFeeds) | EqualBytes(word, 0);
+    if (mask != 0) {
+      const size_t i = FirstMarked(mask);
+      return {p + i, Finish(Mix(hash, LowBytes(word, i)), static_cast<size_t>(p - line) + i)};
+    }
+    if (left <= 8) return {end, 0};
+    hash = Mix(hash, word);
+  }
+}
+
+bool HasHighByte(std::string_view bytes) {
+  for (char c : bytes) {
+    if (static_cast<unsigned char>(c) >= 0x80) return true;
+  }
+  return false;
+}
+
+// The real path of a line whose blank is at blank and that ends at line_end.
+std::string_view ValueOf(const char* blank, const char* line_end, const char* end) {
+  const char* text_end = line_end;
+  if (line_end != end && text_end[-1] == '\r') --text_end;
+  const char* value = blank + 1;
+  if (const void* nul = std::memchr(value, '\0', static_cast<size_t>(text_end - value))) {
+    text_end = static_cast<const char*>(nul);
+  }
+  return std::string_view(value, static_cast<size_t>(text_end - value));
+}
+
+}  // namespace
+
+KeySet::KeySet(const std::vector<std::string>& wanted) {
+  size_t capacity = 16;
+  while (capacity < 4 * wanted.size()) capacity *= 2;
+  slots.assign(capacity, 0);
+  for (shift = 64; capacity > 1; capacity /= 2) --shift;
+  for (const std::string& key : wanted) {
+    const uint64_t hash = HashKey(key);
+    if (Find(key, hash) != kNone) continue;
+    size_t slot = static_cast<size_t>(hash >> shift);
+    while (slots[slot] != 0) slot = (slot + 1) & (slots.size() - 1);
+    keys.push_back(key);
+    hashes.push_back(hash);
+    slots[slot] = static_cast<uint32_t>(keys.size());
+    if (key.find("\xEF\xBF\xBD") != std::string::npos) has_replacement_character = true;
+  }
+}
+
+size_t KeySet::Find(std::string_view key, uint64_t hash) const {
+  if (keys.empty()) return kNone;
+  for (size_t slot = static_cast<size_t>(hash >> shift);; slot = (slot + 1) & (slots.size() - 1)) {
+    const uint32_t index = slots[slot];
+    if (index == 0) return kNone;
+    if (hashes[index - 1] == hash && keys[index - 1] == key) return index - 1;
+  }
+}
+
+uint64_t KeySet::HashKey(std::string_view key) {
+  uint64_t hash = 0;
+  size_t i = 0;
+  for (; key.size() - i >= 8; i += 8) hash = Mix(hash, LoadWord(key.data() + i));
+  const size_t rest = key.size() - i;
+  return Finish(Mix(hash, rest == 0 ? 0 : LowBytes(LoadPartialWord(key.data() + i, rest), rest)),
+                key.size());
+}
+
+ScanResult ScanManifest(std::string_view bytes, const KeySet& keys, Utf8Repair repair) {
+  ScanResult result;
+  result.values.resize(keys.size());
+  size_t missing = keys.size();
+  const bool repairs = repair != nullptr && keys.HasReplacementCharacter();
+  const char* const end = bytes.data() + bytes.size();
+  for (const char* line = bytes.data(); line < end;) {
+    const KeyEnd key_end = ScanKey(line, end);
+    if (key_end.at == end || *key_end.at != ' ') {
+      const char* text_end = key_end.at;
+      if (text_end != end && *text_end == '\n' && text_end > line && text_end[-1] == '\r') {
+        --text_end;
+      }
+      result.ok = false;
+      result.bad_line = std::string_view(line, static_cast<size_t>(text_end - line));
+      return result;
+    }
+    const char* const line_end = FindLineFeed(key_end.at + 1, end);
+    if (missing > 0) {
+      const std::string_view key(line, static_cast<size_t>(key_end.at - line));
+      size_t index = keys.Find(key, key_end.hash);
+      if (index == KeySet::kNone && repairs && HasHighByte(key) && !IsValidUtf8(key)) {
+        index = keys.Find(repair(key));
+      }
+      if (index != KeySet::kNone && !result.values[index]) {
+        result.values[index] = ValueOf(key_end.at, line_end, end);
+        --missing;
+      }
+    }
+    line = line_end + 1;
+  }
+  return result;
+}
+
+bool IsValidUtf8(std::string_view bytes) {
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const auto* const end = p + bytes.size();
+  while (p < end) {
+    if (*p < 0x80) {
+      ++p;
+      continue;
+    }
+    size_t n;
+    unsigned char low = 0x80, high = 0xBF;  // bounds of the second byte
+    if (*p >= 0xC2 && *p <= 0xDF) {
+      n = 1;
+    } else if (*p >= 0xE0 && *p <= 0xEF) {
+      n = 2;
+      if (*p == 0xE0) low = 0xA0;
+      if (*p == 0xED) high = 0x9F;
+    } else if (*p >= 0xF0 && *p <= 0xF4) {
+      n = 3;
+      if (*p == 0xF0) low = 0x90;
+      if (*p == 0xF4) high = 0x8F;
+    } else {
+      return false;
+    }
+    if (static_cast<size_t>(end - p) <= n || p[1] < low || p[1] > high) return false;
+    for (size_t i = 2; i <= n; ++i) {
+      if ((p[i] & 0xC0) != 0x80) return false;
+    }
+    p += n + 1;
+  }
+  return true;
+}
+
+}  // namespace zorvu::manifest
