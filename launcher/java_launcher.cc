@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "launcher/interpreter_arguments.h"
+#include "launcher/runfiles_lookups.h"
 #include "launcher/util/env.h"
 #include "launcher/util/error_reporting.h"
 #include "launcher/util/files.h"
@@ -65,7 +66,9 @@ bool ParseDecimalInt32(const std::wstring& text, int32_t* value) {
 
 JavaBinaryLauncher::JavaBinaryLauncher(const LaunchInfoMap& launch_info,
                                        const std::wstring& own_path, int argc, wchar_t* argv[])
-    : BinaryLauncherBase(launch_info, own_path, argc, argv), run_id(MakeRandomName(kRunIdLength)) {}
+    : BinaryLauncherBase(launch_info, own_path, argc, argv,
+                         JavaRunfilesLookups(launch_info, argc, argv)),
+      run_id(MakeRandomName(kRunIdLength)) {}
 
 std::optional<int32_t> JavaBinaryLauncher::GetJavaVersion() const {
   std::wstring text = LaunchInfoOrEmpty("java_version");

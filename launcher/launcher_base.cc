@@ -54,7 +54,8 @@ std::wstring GetRunfilesDir(const std::wstring& own_path) {
 }
 
 BinaryLauncherBase::BinaryLauncherBase(const LaunchInfoMap& launch_info,
-                                       const std::wstring& own_path, int argc, wchar_t* argv[])
+                                       const std::wstring& own_path, int argc, wchar_t* argv[],
+                                       const std::vector<RunfilesLookup>& lookups)
     : own_path(own_path), launch_info(launch_info) {
   manifest_file = FindManifestFile(own_path);
   std::replace(manifest_file.begin(), manifest_file.end(), L'\\', L'/');
@@ -64,7 +65,7 @@ BinaryLauncherBase::BinaryLauncherBase(const LaunchInfoMap& launch_info,
   if (symlinks == launch_info.end()) MissingKey("symlink_runfiles_enabled");
   symlink_runfiles_enabled = symlinks->second == L"1";
   arguments.assign(argv, argv + argc);
-  if (!manifest_file.empty()) LoadManifest(manifest_file);
+  if (!manifest_file.empty()) LoadManifest(manifest_file, lookups);
 }
 
 std::wstring BinaryLauncherBase::RequireLaunchInfo(const std::string& key) const {

@@ -4,11 +4,13 @@
 #define LAUNCHER_LAUNCHER_BASE_H_
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "launcher/launch_data.h"
 #include "launcher/launch_plan.h"
+#include "launcher/manifest_file.h"
 #include "launcher/manifest_map.h"
 
 namespace zorvu::launcher {
@@ -23,10 +25,18 @@ constexpr size_t kMaxCommandLine = 32767;
 // or is relative to the main workspace and gets its name in front.
 enum class RunfilesPath { kHasWorkspaceName, kInMainWorkspace };
 
+// A path a launch will give to Rlocation.
+struct RunfilesLookup {
+  std::wstring path;
+  RunfilesPath has_workspace_name;
+};
+
 class BinaryLauncherBase {
  public:
+  // lookups: what the launch will pass to Rlocation, as far as it can tell
+  // in advance; the manifest's scan keeps just those lines.
   BinaryLauncherBase(const LaunchInfoMap& launch_info, const std::wstring& own_path, int argc,
-                     wchar_t* argv[]);
+                     wchar_t* argv[], const std::vector<RunfilesLookup>& lookups = {});
   virtual ~BinaryLauncherBase() = default;
   BinaryLauncherBase(const BinaryLauncherBase&) = delete;
   BinaryLauncherBase& operator=(const BinaryLauncherBase&) = delete;
@@ -46,7 +56,10 @@ class BinaryLauncherBase {
   ExitStatus RunChildProcess(LaunchPlan plan);
 
  private:
-  void LoadManifest(const std::wstring& manifest_file);
+  void LoadManifest(const std::wstring& manifest_file, const std::vector<RunfilesLookup>& lookups);
+  // The manifest key of an Rlocation argument; none for an absolute path.
+  std::optional<std::wstring> ManifestKey(const std::wstring& path,
+                                          RunfilesPath has_workspace_name) const;
 
   std::wstring own_path;
   const LaunchInfoMap& launch_info;
@@ -54,6 +67,7 @@ class BinaryLauncherBase {
   std::wstring runfiles_dir;
   std::vector<std::wstring> arguments;
   std::wstring workspace_name;
+  ManifestFile manifest_bytes;  // before the map, which views its bytes
   ManifestMap manifest;
   bool symlink_runfiles_enabled = false;
 };

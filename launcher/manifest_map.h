@@ -1,51 +1,36 @@
-// The runfiles manifest in memory: a hash map from runfiles path to real
-// path. Manifests of real targets have hundreds of thousands of lines, and
-// every launch loads one, so the map shares the file's own bytes instead of
-// copying and converting each line: only the few looked-up values are
-// converted to UTF-16.
+// The runfiles manifest as a launch uses it. A launch knows from its launch
+// data and arguments which runfiles paths it will look up before it reads
+// the manifest, so one scan checks every line and keeps the real paths of
+// just those: only they are converted to UTF-16. Any other path is still
+// found, at the cost of a scan of its own.
 #ifndef LAUNCHER_MANIFEST_MAP_H_
 #define LAUNCHER_MANIFEST_MAP_H_
 
-#include <cstddef>
-#include <cstdint>
-#include <forward_list>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "launcher/manifest_format.h"
+
 namespace zorvu::launcher {
 
 class ManifestMap {
  public:
-  // Takes the whole file. Lines end at LF (a CR right before it is dropped); each
-  // is "runfiles-path real-path", split at the first blank; the first line of
-  // a path wins. On an empty line or one without a blank, returns false with
-  // that line (decoded from UTF-8) in *bad_line.
-  bool Load(std::unique_ptr<char[]> bytes, size_t size, std::wstring* bad_line);
+  // bytes: the whole file, which must outlive the map. On an empty line or
+  // one without a blank, returns false with that line (decoded from UTF-8)
+  // in *bad_line.
+  bool Load(std::string_view bytes, const std::vector<std::wstring>& wanted,
+            std::wstring* bad_line);
 
-  bool empty() const { return entries.empty(); }
-  size_t size() const { return entries.size(); }
+  // A good manifest has an entry for each of its lines.
+  bool empty() const { return bytes.empty(); }
   std::optional<std::wstring> Find(const std::wstring& runfiles_path) const;
 
  private:
-  struct Entry {
-    const char* key;  // UTF-8; the value follows the key and one blank
-    uint32_t key_size;
-    uint32_t value_size;
-  };
-
-  bool AddLine(const char* begin, const char* end, std::wstring* bad_line);
-  void Insert(const char* key, size_t key_size, size_t value_size);
-  size_t SlotOf(std::string_view key) const;
-  void Grow();
-
-  std::unique_ptr<char[]> file;
-  // Lines that are not valid UTF-8, re-encoded from their UTF-16 form.
-  std::forward_list<std::string> repaired;
-  std::vector<Entry> entries;
-  std::vector<uint32_t> slots;  // open addressing: entry index + 1, 0 when free
+  std::string_view bytes;
+  manifest::KeySet keys;
+  std::vector<std::optional<std::string_view>> values;  // by index in keys
 };
 
 }  // namespace zorvu::launcher

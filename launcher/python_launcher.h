@@ -3,12 +3,15 @@
 #define LAUNCHER_PYTHON_LAUNCHER_H_
 
 #include "launcher/launcher_base.h"
+#include "launcher/runfiles_lookups.h"
 
 namespace zorvu::launcher {
 
 class PythonBinaryLauncher : public BinaryLauncherBase {
  public:
-  using BinaryLauncherBase::BinaryLauncherBase;
+  PythonBinaryLauncher(const LaunchInfoMap& launch_info, const std::wstring& own_path, int argc,
+                       wchar_t* argv[])
+      : BinaryLauncherBase(launch_info, own_path, argc, argv, PythonRunfilesLookups(launch_info)) {}
   ExitStatus LaunchTarget() override;
 };
 

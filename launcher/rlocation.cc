@@ -6,22 +6,23 @@
 
 namespace zorvu::launcher {
 
+std::optional<std::wstring> BinaryLauncherBase::ManifestKey(const std::wstring& path,
+                                                            RunfilesPath has_workspace_name) const {
+  if (mintu_util::IsAbsolutePathW(path)) return std::nullopt;
+  if (path.compare(0, 3, L"../") == 0) return path.substr(3);
+  if (has_workspace_name == RunfilesPath::kInMainWorkspace) return workspace_name + L"/" + path;
+  return path;
+}
+
 std::wstring BinaryLauncherBase::Rlocation(const std::wstring& path,
                                            RunfilesPath has_workspace_name) const {
-  if (mintu_util::IsAbsolutePathW(path)) return path;
-  std::wstring runfiles_path;
-  if (path.compare(0, 3, L"../") == 0) {
-    runfiles_path = path.substr(3);
-  } else if (has_workspace_name == RunfilesPath::kInMainWorkspace) {
-    runfiles_path = workspace_name + L"/" + path;
-  } else {
-    runfiles_path = path;
-  }
-  if (manifest.empty()) return runfiles_dir + L"/" + runfiles_path;
-  std::optional<std::wstring> real_path = manifest.Find(runfiles_path);
+  std::optional<std::wstring> runfiles_path = ManifestKey(path, has_workspace_name);
+  if (!runfiles_path) return path;
+  if (manifest.empty()) return runfiles_dir + L"/" + *runfiles_path;
+  std::optional<std::wstring> real_path = manifest.Find(*runfiles_path);
   if (!real_path) {
     ReportErrorAndExit(L"Rlocation failed on %ls, path doesn't exist in MANIFEST file %ls",
-                       runfiles_path.c_str(), manifest_file.c_str());
+                       runfiles_path->c_str(), manifest_file.c_str());
   }
   return *real_path;
 }

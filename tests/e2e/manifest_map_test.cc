@@ -2,9 +2,8 @@
 // splitting it at the first blank gives.
 #include <windows.h>
 
-#include <cstring>
-#include <memory>
 #include <string>
+#include <vector>
 
 #include "gtest/gtest.h"
 #include "launcher/manifest_map.h"
@@ -15,12 +14,22 @@ namespace {
 
 using launcher::ManifestMap;
 
-bool Load(ManifestMap* map, const std::string& text, std::wstring* bad_line = nullptr) {
-  std::unique_ptr<char[]> bytes(new char[text.size() + 1]);
-  std::memcpy(bytes.get(), text.data(), text.size());
-  std::wstring ignored;
-  return map->Load(std::move(bytes), text.size(), bad_line ? bad_line : &ignored);
-}
+// Each case runs twice: with the paths it looks up collected before the
+// scan, and without, when every lookup scans on its own.
+class ManifestMapTest : public ::testing::TestWithParam<bool> {
+ protected:
+  // wanted: the paths the case will look up.
+  bool Load(const std::string& manifest, const std::vector<std::wstring>& wanted,
+            std::wstring* bad_line = nullptr) {
+    text = manifest;
+    std::wstring ignored;
+    return map.Load(text, GetParam() ? wanted : std::vector<std::wstring>(),
+                    bad_line ? bad_line : &ignored);
+  }
+
+  std::string text;  // the map views its bytes
+  ManifestMap map;
+};
 
 // The system's own conversion of a whole line.
 std::wstring Converted(const std::string& bytes) {
@@ -30,7 +39,7 @@ std::wstring Converted(const std::string& bytes) {
   return out;
 }
 
-TEST(ManifestMapTest, ValuesMatchTheSystemsConversionOfTheLine) {
+TEST_P(ManifestMapTest, ValuesMatchTheSystemsConversionOfTheLine) {
   const std::string values[] = {
       "plain",
       "C:\\Program Files\\x y",
@@ -46,24 +55,23 @@ TEST(ManifestMapTest, ValuesMatchTheSystemsConversionOfTheLine) {
   };
   for (const std::string& value : values) {
     SCOPED_TRACE(value);
-    ManifestMap map;
-    ASSERT_TRUE(Load(&map, "ws/k " + value + "\n"));
+    ASSERT_TRUE(Load("ws/k " + value + "\n", {L"ws/k"}));
     std::wstring line = Converted("ws/k " + value);
     EXPECT_EQ(map.Find(L"ws/k"), line.substr(line.find(L' ') + 1));
   }
 }
 
-TEST(ManifestMapTest, KeysWithMalformedBytesAreFoundAsConverted) {
-  ManifestMap map;
-  ASSERT_TRUE(Load(&map, "ws/\xff\xe4\xb8 v1\nws/\xc3\xa4 v2\n"));
+TEST_P(ManifestMapTest, KeysWithMalformedBytesAreFoundAsConverted) {
   std::wstring line = Converted("ws/\xff\xe4\xb8 v1");
-  EXPECT_EQ(map.Find(line.substr(0, line.find(L' '))), L"v1");
+  const std::wstring key = line.substr(0, line.find(L' '));
+  ASSERT_TRUE(Load("ws/\xff\xe4\xb8 v1\nws/\xc3\xa4 v2\n", {key, L"ws/\u00e4"}));
+  EXPECT_EQ(map.Find(key), L"v1");
   EXPECT_EQ(map.Find(L"ws/\u00e4"), L"v2");
 }
 
-TEST(ManifestMapTest, LookupsThatCannotMatch) {
-  ManifestMap map;
-  ASSERT_TRUE(Load(&map, "ws/\xef\xbf\xbd replacement\nws/a a\n"));
+TEST_P(ManifestMapTest, LookupsThatCannotMatch) {
+  ASSERT_TRUE(Load("ws/\xef\xbf\xbd replacement\nws/a a\n",
+                   {L"ws/\xd800", std::wstring(L"ws/a\0b", 6), L"ws/A", L"ws\\a", L"ws/\ufffd"}));
   EXPECT_EQ(map.Find(L"ws/\xd800"), std::nullopt);  // an unpaired surrogate is not U+FFFD
   EXPECT_EQ(map.Find(std::wstring(L"ws/a\0b", 6)), std::nullopt);
   EXPECT_EQ(map.Find(L"ws/A"), std::nullopt);   // exact, case-sensitive
@@ -71,13 +79,13 @@ TEST(ManifestMapTest, LookupsThatCannotMatch) {
   EXPECT_EQ(map.Find(L"ws/\ufffd"), L"replacement");
 }
 
-TEST(ManifestMapTest, ManyShortLinesGrowTheTable) {
-  std::string text;
-  for (int i = 0; i < 50000; ++i) text += std::to_string(i) + " v" + std::to_string(i) + "\n";
-  text += "0 later\n";
-  ManifestMap map;
-  ASSERT_TRUE(Load(&map, text));
-  EXPECT_EQ(map.size(), 50000u);
+TEST_P(ManifestMapTest, ManyShortLines) {
+  std::string manifest;
+  for (int i = 0; i < 50000; ++i) manifest += std::to_string(i) + " v" + std::to_string(i) + "\n";
+  manifest += "0 later\n";
+  std::vector<std::wstring> wanted = {L"0", L"50000"};
+  for (int i = 0; i < 50000; i += 997) wanted.push_back(std::to_wstring(i));
+  ASSERT_TRUE(Load(manifest, wanted));
   for (int i = 0; i < 50000; i += 997) {
     EXPECT_EQ(map.Find(std::to_wstring(i)), L"v" + std::to_wstring(i));
   }
@@ -85,7 +93,7 @@ TEST(ManifestMapTest, ManyShortLinesGrowTheTable) {
   EXPECT_EQ(map.Find(L"50000"), std::nullopt);
 }
 
-TEST(ManifestMapTest, BadLines) {
+TEST_P(ManifestMapTest, BadLines) {
   struct Case {
     std::string text;
     std::wstring bad_line;
@@ -98,27 +106,28 @@ TEST(ManifestMapTest, BadLines) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    ManifestMap map;
     std::wstring bad_line = L"untouched";
-    EXPECT_FALSE(Load(&map, c.text, &bad_line));
+    EXPECT_FALSE(Load(c.text, {L"a"}, &bad_line));
     EXPECT_EQ(bad_line, c.bad_line);
   }
 }
 
-TEST(ManifestMapTest, OnlyACarriageReturnBeforeALineFeedIsDropped) {
-  ManifestMap map;
-  ASSERT_TRUE(Load(&map, "ws/a x\r\nws/b y\r\r\nws/c z\r"));
+TEST_P(ManifestMapTest, OnlyACarriageReturnBeforeALineFeedIsDropped) {
+  ASSERT_TRUE(Load("ws/a x\r\nws/b y\r\r\nws/c z\r", {L"ws/a", L"ws/b", L"ws/c"}));
   EXPECT_EQ(map.Find(L"ws/a"), L"x");
   EXPECT_EQ(map.Find(L"ws/b"), L"y\r");
   EXPECT_EQ(map.Find(L"ws/c"), L"z\r");  // the last line has no LF
 }
 
-TEST(ManifestMapTest, EmptyFileHasNoEntries) {
-  ManifestMap map;
-  ASSERT_TRUE(Load(&map, ""));
+TEST_P(ManifestMapTest, EmptyFileHasNoEntries) {
+  ASSERT_TRUE(Load("", {L"x"}));
   EXPECT_TRUE(map.empty());
   EXPECT_EQ(map.Find(L"x"), std::nullopt);
 }
+
+INSTANTIATE_TEST_SUITE_P(Lookups, ManifestMapTest, ::testing::Bool(), [](const auto& info) {
+  return std::string(info.param ? "Collected" : "NotCollected");
+});
 
 }  // namespace
 }  // namespace zorvu::testing
