@@ -1,5 +1,7 @@
-// Start-up cost of the launcher, measured against starting the child directly
-// and against a launcher that does nothing but CreateProcessW and wait.
+// Start-up cost of the launcher, measured against starting the child directly,
+// against a launcher that does nothing but CreateProcessW and wait, and
+// against one that also reads the biggest manifest once (the least any
+// launcher that checks every line can cost).
 // Usage: launch_bench [repetitions [work_dir]]   (programs are taken from its
 // own folder; with work_dir the targets are made there and kept)
 #include <windows.h>
@@ -41,29 +43,70 @@ void WriteAll(const std::wstring& path, const std::string& bytes) {
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-// A Python target whose interpreter is the trivial child and whose manifest
-// has `lines` entries, the main file last.
-std::wstring MakeTarget(const std::wstring& work, const std::wstring& own_dir, size_t lines) {
-  std::wstring exe = work + L"\\py" + std::to_wstring(lines) + L".exe";
-  std::string launcher = ReadAll(own_dir + L"\\launcher.exe");
-  launcher += zorvu::launch_data::EncodeBlock({
-      {"binary_type", "Python"},
-      {"workspace_name", "ws"},
-      {"symlink_runfiles_enabled", "0"},
-      {"python_bin_path", mintu_util::WstringToCstring(own_dir + L"\\trivial_child.exe")},
-      {"python_file_short_path", "app/main.py"},
-  });
-  WriteAll(exe, launcher);
+// Lines of a manifest of `lines` entries: modules, every 2,000th a jar (500
+// in 1,000,000 lines, from the 1,000th on), the Python main file last.
+std::string ManifestText(size_t lines) {
   std::string manifest;
   manifest.reserve(lines * 64);
   for (size_t i = 1; i < lines; ++i) {
     std::string n = std::to_string(i);
-    manifest += "ws/lib/pkg" + n + "/module.py C:\\build\\out\\lib\\pkg" + n + "\\module.py\n";
+    if (i % 2000 == 1000) {
+      manifest += "ws/lib/jar" + n + "/lib.jar C:\\build\\out\\lib\\jar" + n + "\\lib.jar\n";
+    } else {
+      manifest += "ws/lib/pkg" + n + "/module.py C:\\build\\out\\lib\\pkg" + n + "\\module.py\n";
+    }
   }
   manifest += "ws/app/main.py C:\\build\\out\\app\\main.py\n";
+  return manifest;
+}
+
+// Stamps the launcher as work\name.exe with its manifest beside it.
+std::wstring MakeTarget(const std::wstring& work, const std::wstring& own_dir,
+                        const std::wstring& name,
+                        const std::vector<zorvu::launch_data::Record>& records,
+                        const std::string& manifest) {
+  std::wstring exe = work + L"\\" + name + L".exe";
+  WriteAll(exe, ReadAll(own_dir + L"\\launcher.exe") + zorvu::launch_data::EncodeBlock(records));
   CreateDirectoryW((exe + L".runfiles").c_str(), nullptr);
   WriteAll(exe + L".runfiles\\MANIFEST", manifest);
   return exe;
+}
+
+// A Python target whose interpreter is the trivial child.
+std::wstring MakePythonTarget(const std::wstring& work, const std::wstring& own_dir, size_t lines) {
+  return MakeTarget(
+      work, own_dir, L"py" + std::to_wstring(lines),
+      {
+          {"binary_type", "Python"},
+          {"workspace_name", "ws"},
+          {"symlink_runfiles_enabled", "0"},
+          {"python_bin_path", mintu_util::WstringToCstring(own_dir + L"\\trivial_child.exe")},
+          {"python_file_short_path", "app/main.py"},
+      },
+      ManifestText(lines));
+}
+
+// A JVM target whose java is the trivial child, with every jar of the
+// manifest on its classpath, passed on the command line as it is.
+std::wstring MakeJavaTarget(const std::wstring& work, const std::wstring& own_dir, size_t lines) {
+  std::string classpath;
+  for (size_t i = 1000; i < lines; i += 2000) {
+    if (!classpath.empty()) classpath += ";";
+    classpath += "lib/jar" + std::to_string(i) + "/lib.jar";
+  }
+  return MakeTarget(
+      work, own_dir, L"java" + std::to_wstring(lines),
+      {
+          {"binary_type", "Java"},
+          {"workspace_name", "ws"},
+          {"symlink_runfiles_enabled", "0"},
+          {"java_bin_path", mintu_util::WstringToCstring(own_dir + L"\\trivial_child.exe")},
+          {"java_start_class", "com.example.Main"},
+          {"jvm_flags", ""},
+          {"java_version", "17"},
+          {"classpath", classpath},
+      },
+      ManifestText(lines));
 }
 
 double RunOnce(Config* config) {
@@ -121,35 +164,45 @@ int wmain(int argc, wchar_t** argv) {
       {"(a) child directly", child, {}},
       {"(b) minimal launcher", L"\"" + own_dir + L"\\minimal_launcher.exe\" " + child, {}},
   };
-  const size_t sizes[] = {10, 10000, 100000, 1000000};
-  for (size_t lines : sizes) {
-    configs.push_back({"(c) launcher, manifest of " + std::to_string(lines) + " lines",
-                       L"\"" + MakeTarget(work, own_dir, lines) + L"\"",
-                       {}});
+  std::vector<std::wstring> made;
+  for (size_t lines : {10, 10000, 100000, 1000000}) {
+    made.push_back(MakePythonTarget(work, own_dir, lines));
+    configs.push_back(
+        {"(c) Python, " + std::to_string(lines) + " lines", L"\"" + made.back() + L"\"", {}});
   }
+  const std::wstring big_manifest = made.back() + L".runfiles\\MANIFEST";
+  configs.push_back({"(d) read floor, 1000000 lines",
+                     L"\"" + own_dir + L"\\read_floor.exe\" \"" + big_manifest + L"\" " + child,
+                     {}});
+  made.push_back(MakeJavaTarget(work, own_dir, 1000000));
+  configs.push_back({"(e) Java, 500 jars, 1000000 lines",
+                     L"\"" + made.back() + L"\" --classpath_limit=1000000",
+                     {}});
+  const size_t kMinimal = 1, kFloor = configs.size() - 2;
   for (Config& config : configs) RunOnce(&config);  // warm the file cache
   for (int rep = 0; rep < repetitions; ++rep) {
     for (Config& config : configs) config.millis.push_back(RunOnce(&config));
   }
 
-  printf("%d interleaved repetitions; medians:\n", repetitions);
-  double floor = Median(configs[1].millis);
+  printf("%d interleaved repetitions; medians, and their ratios to (b) and (d):\n", repetitions);
+  const double minimal = Median(configs[kMinimal].millis);
+  const double floor = Median(configs[kFloor].millis);
+  bool working_set_reported = false;
   for (const Config& config : configs) {
-    double median = Median(config.millis);
-    printf("  %-40s %9.2f ms", config.name.c_str(), median);
-    if (config.name[1] == 'c') {
-      printf("   %6.2fx (b)", median / floor);
-      if (config.peak_working_set) {
-        printf("   peak working set %7.1f MiB", config.peak_working_set / 1048576.0);
-      } else {
-        printf("   peak working set not reported by this system");
-      }
+    const double median = Median(config.millis);
+    printf("  %-36s %9.2f ms", config.name.c_str(), median);
+    if (&config - &configs[0] > static_cast<ptrdiff_t>(kMinimal)) {
+      printf("  %6.2fx (b)  %6.2fx (d)", median / minimal, median / floor);
+    }
+    if (config.peak_working_set) {
+      printf("  peak working set %7.1f MiB", config.peak_working_set / 1048576.0);
+      working_set_reported = true;
     }
     printf("\n");
   }
+  if (!working_set_reported) printf("  (this system reports no working sets)\n");
   if (keep) return 0;
-  for (size_t lines : sizes) {
-    std::wstring exe = work + L"\\py" + std::to_wstring(lines) + L".exe";
+  for (const std::wstring& exe : made) {
     DeleteFileW((exe + L".runfiles\\MANIFEST").c_str());
     RemoveDirectoryW((exe + L".runfiles").c_str());
     DeleteFileW(exe.c_str());

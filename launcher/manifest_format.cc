@@ -6,8 +6,7 @@ namespace zorvu::manifest {
 namespace {
 
 // Eight bytes at a time: the scan is the whole cost of a launch with a big
-// manifest, and a byte loop (which is what some C runtimes' memchr is) runs
-// several times slower.
+// manifest.
 constexpr uint64_t kOnes = 0x0101010101010101ull;
 constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
 constexpr uint64_t kBlanks = kOnes * ' ';
@@ -70,16 +69,6 @@ uint64_t Finish(uint64_t hash, size_t length) {
   return hash ^ hash >> 32;
 }
 
-const char* FindLineFeed(const char* p, const char* end) {
-  for (; end - p >= 8; p += 8) {
-    if (uint64_t mask = EqualBytes(LoadWord(p), kLineFeeds)) return p + FirstMarked(mask);
-  }
-  for (; p < end; ++p) {
-    if (*p == '\n') return p;
-  }
-  return end;
-}
-
 struct KeyEnd {
   const char* at;  // the blank, LF or NUL that ends the key; end when none
   uint64_t hash;   // of the bytes before it, as HashKey gives
@@ -121,6 +110,16 @@ std::string_view ValueOf(const char* blank, const char* line_end, const char* en
 }
 
 }  // namespace
+
+const char* FindLineFeed(const char* p, const char* end) {
+  for (; end - p >= 8; p += 8) {
+    if (uint64_t mask = EqualBytes(LoadWord(p), kLineFeeds)) return p + FirstMarked(mask);
+  }
+  for (; p < end; ++p) {
+    if (*p == '\n') return p;
+  }
+  return end;
+}
 
 KeySet::KeySet(const std::vector<std::string>& wanted) {
   size_t capacity = 16;

@@ -68,6 +68,10 @@ struct ScanResult {
 // repair is null such a line matches no key.
 ScanResult ScanManifest(std::string_view bytes, const KeySet& keys, Utf8Repair repair);
 
+// The first LF in [p, end), or end; eight bytes at a time, since a byte loop
+// (which is what some C runtimes' memchr is) runs several times slower.
+const char* FindLineFeed(const char* p, const char* end);
+
 // Strict UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF):
 // exactly the byte strings that convert to UTF-16 and back unchanged.
 bool IsValidUtf8(std::string_view bytes);
