@@ -62,10 +62,11 @@ uint64_t LowBytes(uint64_t word, size_t n) {
   return n == 0 ? 0 : word & (~uint64_t{0} >> (64 - 8 * n));
 }
 
-uint64_t Mix(uint64_t hash, uint64_t word) { return (hash ^ word) * kMultiplier; }
+// Cheap per word; Finish's multiplication spreads the bits.
+uint64_t Mix(uint64_t hash, uint64_t word) { return (hash << 23 | hash >> 41) ^ word; }
 
 uint64_t Finish(uint64_t hash, size_t length) {
-  hash = Mix(hash, length);
+  hash = (hash ^ length) * kMultiplier;
   return hash ^ hash >> 32;
 }
 
@@ -74,17 +75,26 @@ struct KeyEnd {
   uint64_t hash;   // of the bytes before it, as HashKey gives
 };
 
+// 0x80 in each byte of word below 0x21 (blank, LF, NUL, CR, tab...): one
+// test for the common word, which holds none.
+uint64_t ControlOrBlank(uint64_t word) {
+  return ~(((word & kLow7) + kOnes * (0x80 - 0x21)) | word | kLow7);
+}
+
 // The first blank, LF or NUL from line on, hashing the bytes before it.
 KeyEnd ScanKey(const char* line, const char* end) {
   uint64_t hash = 0;
   for (const char* p = line;; p += 8) {
     const size_t left = static_cast<size_t>(end - p);
     const uint64_t word = left >= 8 ? LoadWord(p) : LoadPartialWord(p, left);
-    const uint64_t mask =
-        EqualBytes(word, kBlanks) | EqualBytes(word, kLineFeeds) | EqualBytes(word, 0);
-    if (mask != 0) {
-      const size_t i = FirstMarked(mask);
-      return {p + i, Finish(Mix(hash, LowBytes(word, i)), static_cast<size_t>(p - line) + i)};
+    if (ControlOrBlank(word) != 0) {
+      // Rarely a CR or a tab, which the key may hold.
+      const uint64_t mask =
+          EqualBytes(word, kBlanks) | EqualBytes(word, kLineFeeds) | EqualBytes(word, 0);
+      if (mask != 0) {
+        const size_t i = FirstMarked(mask);
+        return {p + i, Finish(Mix(hash, LowBytes(word, i)), static_cast<size_t>(p - line) + i)};
+      }
     }
     if (left <= 8) return {end, 0};
     hash = Mix(hash, word);
@@ -134,6 +144,7 @@ KeySet::KeySet(const std::vector<std::string>& wanted) {
     keys.push_back(key);
     hashes.push_back(hash);
     slots[slot] = static_cast<uint32_t>(keys.size());
+    filter[hash >> 58] |= uint64_t{1} << (hash >> 52 & 63);
     if (key.find("\xEF\xBF\xBD") != std::string::npos) has_replacement_character = true;
   }
 }
@@ -176,7 +187,7 @@ ScanResult ScanManifest(std::string_view bytes, const KeySet& keys, Utf8Repair r
     const char* const line_end = FindLineFeed(key_end.at + 1, end);
     if (missing > 0) {
       const std::string_view key(line, static_cast<size_t>(key_end.at - line));
-      size_t index = keys.Find(key, key_end.hash);
+      size_t index = keys.MayHold(key_end.hash) ? keys.Find(key, key_end.hash) : KeySet::kNone;
       if (index == KeySet::kNone && repairs && HasHighByte(key) && !IsValidUtf8(key)) {
         index = keys.Find(repair(key));
       }

@@ -36,6 +36,9 @@ class KeySet {
   // The index of key, or kNone.
   size_t Find(std::string_view key) const { return Find(key, HashKey(key)); }
   size_t Find(std::string_view key, uint64_t hash) const;
+  // False for most hashes that are not of a key: nearly every line of a
+  // manifest is turned away by this alone.
+  bool MayHold(uint64_t hash) const { return (filter[hash >> 58] >> (hash >> 52 & 63)) & 1; }
   // Only then can a line whose runfiles path is not valid UTF-8 match.
   bool HasReplacementCharacter() const { return has_replacement_character; }
 
@@ -47,6 +50,7 @@ class KeySet {
   std::vector<uint64_t> hashes;
   std::vector<uint32_t> slots;  // open addressing: index + 1, 0 when free
   int shift = 64;
+  uint64_t filter[64] = {};  // a bit for each 12-bit hash prefix of a key
   bool has_replacement_character = false;
 };
 
