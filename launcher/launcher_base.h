@@ -10,7 +10,6 @@
 
 #include "launcher/launch_data.h"
 #include "launcher/launch_plan.h"
-#include "launcher/manifest_file.h"
 #include "launcher/manifest_map.h"
 
 namespace zorvu::launcher {
@@ -67,7 +66,6 @@ class BinaryLauncherBase {
   std::wstring runfiles_dir;
   std::vector<std::wstring> arguments;
   std::wstring workspace_name;
-  ManifestFile manifest_bytes;  // before the map, which views its bytes
   ManifestMap manifest;
   bool symlink_runfiles_enabled = false;
 };

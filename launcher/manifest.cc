@@ -1,5 +1,6 @@
 // Loading the runfiles manifest into the launcher.
 #include "launcher/launcher_base.h"
+#include "launcher/manifest_file.h"
 #include "launcher/util/error_reporting.h"
 #include "launcher/util/paths.h"
 
@@ -8,22 +9,22 @@ namespace zorvu::launcher {
 void BinaryLauncherBase::LoadManifest(const std::wstring& file,
                                       const std::vector<RunfilesLookup>& lookups) {
   const std::wstring absolute = RequireAbsoluteWindowsPath(file.c_str());
-  switch (manifest_bytes.Open(absolute)) {
-    case ManifestFile::Status::kOk:
-      break;
-    case ManifestFile::Status::kCannotOpen:
-      ReportErrorAndExit(L"Couldn't open MANIFEST file: %ls", file.c_str());
-    case ManifestFile::Status::kCannotRead:
-      ReportErrorAndExit(L"Couldn't read MANIFEST file: %ls", file.c_str());
-  }
   std::vector<std::wstring> wanted;
   for (const RunfilesLookup& lookup : lookups) {
     std::optional<std::wstring> key = ManifestKey(lookup.path, lookup.has_workspace_name);
     if (key) wanted.push_back(std::move(*key));
   }
+  auto read = [absolute](const PieceSink& sink) { return ReadManifestFile(absolute, sink); };
   std::wstring bad_line;
-  if (!manifest.Load(manifest_bytes.bytes(), wanted, &bad_line)) {
-    ReportErrorAndExit(L"Wrong MANIFEST format at line: %ls", bad_line.c_str());
+  switch (manifest.Load(read, wanted, &bad_line)) {
+    case ManifestStatus::kOk:
+      return;
+    case ManifestStatus::kCannotOpen:
+      ReportErrorAndExit(L"Couldn't open MANIFEST file: %ls", file.c_str());
+    case ManifestStatus::kCannotRead:
+      ReportErrorAndExit(L"Couldn't read MANIFEST file: %ls", file.c_str());
+    case ManifestStatus::kBadLine:
+      ReportErrorAndExit(L"Wrong MANIFEST format at line: %ls", bad_line.c_str());
   }
 }
 

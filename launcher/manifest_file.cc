@@ -1,31 +1,78 @@
 #include "launcher/manifest_file.h"
 
+#include <windows.h>
+
+#include <algorithm>
 #include <cstdint>
 
-namespace zorvu::launcher {
+#include "src/main/cpp/util/scoped_handle.h"
 
-ManifestFile::Status ManifestFile::Open(const std::wstring& path) {
+namespace zorvu::launcher {
+namespace {
+
+constexpr size_t kWindowSize = size_t{4} << 20;
+
+struct MappedViewTraits {
+  using Value = const void*;
+  static Value Invalid() { return nullptr; }
+  static bool IsValid(Value v) { return v != nullptr; }
+  static void Close(Value v) { ::UnmapViewOfFile(v); }
+};
+using ScopedView = mintu_util::ScopedObject<MappedViewTraits>;
+
+// The last LF in [begin, end), or null; lines are short, so this is quick.
+const char* LastLineFeed(const char* begin, const char* end) {
+  for (const char* p = end; p != begin; --p) {
+    if (p[-1] == '\n') return p - 1;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+ManifestStatus ReadManifestFile(const std::wstring& path, const PieceSink& sink) {
   mintu_util::ScopedHandle file(CreateFileW(path.c_str(), GENERIC_READ,
                                             FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file.IsValid()) return Status::kCannotOpen;
+  if (!file.IsValid()) return ManifestStatus::kCannotOpen;
   LARGE_INTEGER file_size;
-  if (!GetFileSizeEx(file.Get(), &file_size) || file_size.QuadPart < 0 ||
-      static_cast<unsigned long long>(file_size.QuadPart) > SIZE_MAX) {
-    return Status::kCannotRead;
+  if (!GetFileSizeEx(file.Get(), &file_size) || file_size.QuadPart < 0) {
+    return ManifestStatus::kCannotRead;
   }
-  // A file of no bytes cannot be mapped, and needs no view.
-  if (file_size.QuadPart == 0) return Status::kOk;
+  // A file of no bytes cannot be mapped, and has no lines.
+  if (file_size.QuadPart == 0) return ManifestStatus::kOk;
   // With the size given, a file that shrank since it was measured is refused
-  // instead of leaving a view longer than the file.
+  // instead of leaving views longer than the file.
   mintu_util::ScopedHandle mapping(CreateFileMappingW(
       file.Get(), nullptr, PAGE_READONLY, file_size.HighPart, file_size.LowPart, nullptr));
-  if (!mapping.IsValid()) return Status::kCannotRead;
-  view.Reset(
-      MapViewOfFile(mapping.Get(), FILE_MAP_READ, 0, 0, static_cast<SIZE_T>(file_size.QuadPart)));
-  if (!view.IsValid()) return Status::kCannotRead;
-  size = static_cast<size_t>(file_size.QuadPart);
-  return Status::kOk;
+  if (!mapping.IsValid()) return ManifestStatus::kCannotRead;
+  SYSTEM_INFO system;
+  GetSystemInfo(&system);
+  const uint64_t granularity = system.dwAllocationGranularity;  // where views may start
+  const uint64_t size = static_cast<uint64_t>(file_size.QuadPart);
+  size_t window = kWindowSize;
+  for (uint64_t offset = 0; offset < size;) {
+    const uint64_t base = offset - offset % granularity;
+    const size_t length = static_cast<size_t>(std::min<uint64_t>(window, size - base));
+    ScopedView view(MapViewOfFile(mapping.Get(), FILE_MAP_READ, static_cast<DWORD>(base >> 32),
+                                  static_cast<DWORD>(base), length));
+    if (!view.IsValid()) return ManifestStatus::kCannotRead;
+    const char* const bytes = static_cast<const char*>(view.Get());
+    const char* const begin = bytes + (offset - base);
+    const char* end = bytes + length;
+    if (base + length < size) {
+      // Whole lines only; a line longer than the window takes a bigger one.
+      const char* last = LastLineFeed(begin, end);
+      if (last == nullptr) {
+        window *= 2;
+        continue;
+      }
+      end = last + 1;
+    }
+    if (!sink(std::string_view(begin, static_cast<size_t>(end - begin)))) break;
+    offset += static_cast<uint64_t>(end - begin);
+  }
+  return ManifestStatus::kOk;
 }
 
 }  // namespace zorvu::launcher

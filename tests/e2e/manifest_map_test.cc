@@ -2,7 +2,9 @@
 // splitting it at the first blank gives.
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "gtest/gtest.h"
@@ -14,8 +16,21 @@ namespace {
 
 using launcher::ManifestMap;
 
+// Hands text over in pieces of whole lines, each at least 16 bytes but the
+// last, so that lines land in several pieces as windows of a file do.
+launcher::ManifestStatus ReadInPieces(const std::string& text, const launcher::PieceSink& sink) {
+  size_t begin = 0;
+  while (begin < text.size()) {
+    size_t lf = text.find('\n', std::min(begin + 15, text.size()));
+    size_t end = lf == std::string::npos ? text.size() : lf + 1;
+    if (!sink(std::string_view(text).substr(begin, end - begin))) break;
+    begin = end;
+  }
+  return launcher::ManifestStatus::kOk;
+}
+
 // Each case runs twice: with the paths it looks up collected before the
-// scan, and without, when every lookup scans on its own.
+// scan, and without, when every lookup reads the manifest again.
 class ManifestMapTest : public ::testing::TestWithParam<bool> {
  protected:
   // wanted: the paths the case will look up.
@@ -23,11 +38,12 @@ class ManifestMapTest : public ::testing::TestWithParam<bool> {
             std::wstring* bad_line = nullptr) {
     text = manifest;
     std::wstring ignored;
-    return map.Load(text, GetParam() ? wanted : std::vector<std::wstring>(),
-                    bad_line ? bad_line : &ignored);
+    auto read = [this](const launcher::PieceSink& sink) { return ReadInPieces(text, sink); };
+    return map.Load(read, GetParam() ? wanted : std::vector<std::wstring>(),
+                    bad_line ? bad_line : &ignored) == launcher::ManifestStatus::kOk;
   }
 
-  std::string text;  // the map views its bytes
+  std::string text;
   ManifestMap map;
 };
 
@@ -102,7 +118,8 @@ TEST_P(ManifestMapTest, BadLines) {
       {"\r\n", L""},
       {"a b\nnoblank\r\nc d\n", L"noblank"},
       {"\xc3\xa4\xff\n", L"\u00e4\ufffd"},
-      {std::string("a\0 b\n", 5), L"a"},  // the text ends at the NUL
+      {std::string("a\0 b\n", 5), L"a"},                                // the text ends at the NUL
+      {"ws/a 1234567890123456\nws/b 1234567890123456\nbad\n", L"bad"},  // in a later piece
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -117,6 +134,11 @@ TEST_P(ManifestMapTest, OnlyACarriageReturnBeforeALineFeedIsDropped) {
   EXPECT_EQ(map.Find(L"ws/a"), L"x");
   EXPECT_EQ(map.Find(L"ws/b"), L"y\r");
   EXPECT_EQ(map.Find(L"ws/c"), L"z\r");  // the last line has no LF
+}
+
+TEST_P(ManifestMapTest, AnEarlierPieceWins) {
+  ASSERT_TRUE(Load("ws/a 1234567890123456\nws/b 1234567890123456\nws/a later\n", {L"ws/a"}));
+  EXPECT_EQ(map.Find(L"ws/a"), L"1234567890123456");
 }
 
 TEST_P(ManifestMapTest, EmptyFileHasNoEntries) {

@@ -213,17 +213,44 @@ TEST_F(RunfilesTest, AbsolutePathsAreNotResolved) {
   EXPECT_EQ(MainFileOf(Child(L"python")), L"C:/python/main.py");
 }
 
-TEST_F(RunfilesTest, LongManifestWithLinesAcrossReadBlocks) {
-  std::string manifest;
-  for (int i = 0; i < 60000; ++i) {
-    manifest += "ws/f" + std::to_string(i) + " C:\\some\\long\\directory\\name\\file" +
-                std::to_string(i) + "\r\n";
+// The launcher reads its manifest in windows of 4 MiB.
+TEST_F(RunfilesTest, LongManifestsAcrossReadWindows) {
+  std::string many_lines;
+  for (int i = 0; i < 100000; ++i) {
+    many_lines += "ws/f" + std::to_string(i) + " C:\\some\\long\\directory\\name\\file" +
+                  std::to_string(i) + "\r\n";
   }
-  manifest += "ws/pkg/main.py C:\\found\n";
+  const std::string long_line = "ws/long C:\\" + std::string(9 << 20, 'x') + "\n";
+  struct Case {
+    const char* name;
+    std::string manifest;
+    std::string err;  // empty when the main file is found
+  } cases[] = {
+      {"many lines", many_lines + "ws/pkg/main.py C:\\found\n", ""},
+      {"a line longer than two windows", long_line + "ws/pkg/main.py C:\\found\n", ""},
+      {"first line wins across windows",
+       "ws/pkg/main.py C:\\found\n" + many_lines + "ws/pkg/main.py C:\\later\n", ""},
+      {"a bad line in a later window", many_lines + "bad\nws/pkg/main.py C:\\found\n",
+       "LAUNCHER ERROR: Wrong MANIFEST format at line: bad\r\n"},
+      {"a bad line after a long line", long_line + "\nws/pkg/main.py C:\\found\n",
+       "LAUNCHER ERROR: Wrong MANIFEST format at line: \r\n"},
+  };
   std::wstring exe = Stamp(L"app.exe", Python("pkg/main.py"));
-  WriteFileBytes(dir / L"app.exe.runfiles\\MANIFEST", manifest);
-  ASSERT_EQ(Run(exe).exit_code, 0u);
-  EXPECT_EQ(MainFileOf(Child(L"python")), L"C:\\found");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RemoveTree(records());
+    MakeDirs(records());
+    WriteFileBytes(dir / L"app.exe.runfiles\\MANIFEST", c.manifest);
+    ProcessResult r = Run(exe);
+    EXPECT_EQ(r.err, c.err);
+    if (c.err.empty()) {
+      ASSERT_EQ(r.exit_code, 0u);
+      EXPECT_EQ(MainFileOf(Child(L"python")), L"C:\\found");
+    } else {
+      EXPECT_EQ(r.exit_code, 1u);
+      EXPECT_EQ(Children(L"python"), 0u);
+    }
+  }
 }
 
 }  // namespace
