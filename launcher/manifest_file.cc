@@ -10,7 +10,7 @@
 namespace zorvu::launcher {
 namespace {
 
-constexpr size_t kWindowSize = size_t{4} << 20;
+constexpr size_t kWindowSize = size_t{16} << 20;
 
 struct MappedViewTraits {
   using Value = const void*;

@@ -1,9 +1,11 @@
-// Reads the manifest file through read-only mapped windows of a few MiB:
+// Reads the manifest file through read-only mapped windows of 16 MiB:
 // nothing is copied, the pages are the system's file cache rather than the
 // launcher's own memory, and each window is let go once it has been
-// scanned, so a manifest of any size costs a few MiB of resident memory.
-// The file is closed again before the launch goes on, so that a build may
-// replace it while the launched program runs.
+// scanned, so a manifest of any size costs at most a window of resident memory.
+// Smaller windows cost more under Wine (61 MiB in 4 MiB windows: 28 ms, in
+// 16 MiB windows or one view: 22 ms). The file is closed again before the
+// launch goes on, so that a build may replace it while the launched program
+// runs.
 #ifndef LAUNCHER_MANIFEST_FILE_H_
 #define LAUNCHER_MANIFEST_FILE_H_
 

@@ -8,7 +8,7 @@ namespace {
 // Eight bytes at a time: the scan is the whole cost of a launch with a big
 // manifest.
 constexpr uint64_t kOnes = 0x0101010101010101ull;
-constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+constexpr uint64_t kHigh = 0x8080808080808080ull;
 constexpr uint64_t kBlanks = kOnes * ' ';
 constexpr uint64_t kLineFeeds = kOnes * '\n';
 constexpr uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
@@ -44,12 +44,13 @@ uint64_t LoadPartialWord(const char* p, size_t n) {
   return LoadWord(b);
 }
 
-// 0x80 in each byte of word equal to the byte of pattern, 0 elsewhere; exact,
-// unlike the shorter test whose borrows mark bytes above a match.
-uint64_t EqualBytes(uint64_t word, uint64_t pattern) {
-  const uint64_t x = word ^ pattern;
-  return ~(((x & kLow7) + kLow7) | x | kLow7);
-}
+// 0x80 in each byte of word below the byte of limit (at most 0x80), and
+// maybe in bytes above such a byte (a borrow's doing): only the lowest mark
+// is sure, and the scan never looks further.
+uint64_t BytesBelow(uint64_t word, uint64_t limit) { return (word - limit) & ~word & kHigh; }
+
+// Likewise for bytes equal to the byte of pattern.
+uint64_t EqualBytes(uint64_t word, uint64_t pattern) { return BytesBelow(word ^ pattern, kOnes); }
 
 // The index of the lowest marked byte of a non-zero mask.
 size_t FirstMarked(uint64_t mask) {
@@ -75,19 +76,15 @@ struct KeyEnd {
   uint64_t hash;   // of the bytes before it, as HashKey gives
 };
 
-// 0x80 in each byte of word below 0x21 (blank, LF, NUL, CR, tab...): one
-// test for the common word, which holds none.
-uint64_t ControlOrBlank(uint64_t word) {
-  return ~(((word & kLow7) + kOnes * (0x80 - 0x21)) | word | kLow7);
-}
-
 // The first blank, LF or NUL from line on, hashing the bytes before it.
 KeyEnd ScanKey(const char* line, const char* end) {
   uint64_t hash = 0;
   for (const char* p = line;; p += 8) {
     const size_t left = static_cast<size_t>(end - p);
     const uint64_t word = left >= 8 ? LoadWord(p) : LoadPartialWord(p, left);
-    if (ControlOrBlank(word) != 0) {
+    // One test for the common word, which holds no byte below 0x21 (blank,
+    // LF, NUL, CR, tab...).
+    if (BytesBelow(word, kOnes * 0x21) != 0) {
       // Rarely a CR or a tab, which the key may hold.
       const uint64_t mask =
           EqualBytes(word, kBlanks) | EqualBytes(word, kLineFeeds) | EqualBytes(word, 0);

@@ -213,21 +213,21 @@ TEST_F(RunfilesTest, AbsolutePathsAreNotResolved) {
   EXPECT_EQ(MainFileOf(Child(L"python")), L"C:/python/main.py");
 }
 
-// The launcher reads its manifest in windows of 4 MiB.
+// The launcher reads its manifest in windows of 16 MiB.
 TEST_F(RunfilesTest, LongManifestsAcrossReadWindows) {
   std::string many_lines;
-  for (int i = 0; i < 100000; ++i) {
+  for (int i = 0; i < 300000; ++i) {
     many_lines += "ws/f" + std::to_string(i) + " C:\\some\\long\\directory\\name\\file" +
                   std::to_string(i) + "\r\n";
   }
-  const std::string long_line = "ws/long C:\\" + std::string(9 << 20, 'x') + "\n";
+  const std::string long_line = "ws/long C:\\" + std::string(20 << 20, 'x') + "\n";
   struct Case {
     const char* name;
     std::string manifest;
     std::string err;  // empty when the main file is found
   } cases[] = {
       {"many lines", many_lines + "ws/pkg/main.py C:\\found\n", ""},
-      {"a line longer than two windows", long_line + "ws/pkg/main.py C:\\found\n", ""},
+      {"a line longer than a window", long_line + "ws/pkg/main.py C:\\found\n", ""},
       {"first line wins across windows",
        "ws/pkg/main.py C:\\found\n" + many_lines + "ws/pkg/main.py C:\\later\n", ""},
       {"a bad line in a later window", many_lines + "bad\nws/pkg/main.py C:\\found\n",
