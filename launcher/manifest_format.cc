@@ -141,7 +141,7 @@ KeySet::KeySet(const std::vector<std::string>& wanted) {
     keys.push_back(key);
     hashes.push_back(hash);
     slots[slot] = static_cast<uint32_t>(keys.size());
-    filter[hash >> 58] |= uint64_t{1} << (hash >> 52 & 63);
+    filter[hash >> 56] |= uint64_t{1} << (hash >> 50 & 63);
     if (key.find("\xEF\xBF\xBD") != std::string::npos) has_replacement_character = true;
   }
 }

@@ -38,7 +38,7 @@ class KeySet {
   size_t Find(std::string_view key, uint64_t hash) const;
   // False for most hashes that are not of a key: nearly every line of a
   // manifest is turned away by this alone.
-  bool MayHold(uint64_t hash) const { return (filter[hash >> 58] >> (hash >> 52 & 63)) & 1; }
+  bool MayHold(uint64_t hash) const { return (filter[hash >> 56] >> (hash >> 50 & 63)) & 1; }
   // Only then can a line whose runfiles path is not valid UTF-8 match.
   bool HasReplacementCharacter() const { return has_replacement_character; }
 
@@ -50,7 +50,7 @@ class KeySet {
   std::vector<uint64_t> hashes;
   std::vector<uint32_t> slots;  // open addressing: index + 1, 0 when free
   int shift = 64;
-  uint64_t filter[64] = {};  // a bit for each 12-bit hash prefix of a key
+  uint64_t filter[256] = {};  // a bit for each 14-bit hash prefix of a key
   bool has_replacement_character = false;
 };
 
