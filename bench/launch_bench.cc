@@ -109,7 +109,12 @@ std::wstring MakeJavaTarget(const std::wstring& work, const std::wstring& own_di
       ManifestText(lines));
 }
 
-double RunOnce(Config* config) {
+// Wine under load sometimes refuses a start with an internal error, ours or
+// the one the program under test makes; such a run is not a measurement.
+constexpr DWORD kInternalError = 1359;
+
+// The time of one run, or a negative value when Wine refused a start.
+double TryOnce(Config* config) {
   std::wstring command = config->command_line;
   STARTUPINFOW si = {};
   si.cb = sizeof(si);
@@ -119,6 +124,7 @@ double RunOnce(Config* config) {
   QueryPerformanceCounter(&start);
   if (!CreateProcessW(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
                       &pi)) {
+    if (GetLastError() == kInternalError) return -1;
     fprintf(stderr, "cannot start %s: %lu\n", config->name.c_str(), GetLastError());
     exit(1);
   }
@@ -126,18 +132,29 @@ double RunOnce(Config* config) {
   QueryPerformanceCounter(&end);
   DWORD code = 1;
   GetExitCodeProcess(pi.hProcess, &code);
-  if (code != 0) {
-    fprintf(stderr, "%s exited with %lu\n", config->name.c_str(), code);
-    exit(1);
-  }
   PROCESS_MEMORY_COUNTERS counters = {};
   counters.cb = sizeof(counters);
-  if (GetProcessMemoryInfo(pi.hProcess, &counters, sizeof(counters))) {
+  if (code == 0 && GetProcessMemoryInfo(pi.hProcess, &counters, sizeof(counters))) {
     config->peak_working_set = std::max(config->peak_working_set, counters.PeakWorkingSetSize);
   }
   CloseHandle(pi.hThread);
   CloseHandle(pi.hProcess);
+  if (code == kInternalError) return -1;
+  if (code != 0) {
+    fprintf(stderr, "%s exited with %lu\n", config->name.c_str(), code);
+    exit(1);
+  }
   return 1000.0 * (end.QuadPart - start.QuadPart) / frequency.QuadPart;
+}
+
+double RunOnce(Config* config) {
+  for (int attempt = 0; attempt < 10; ++attempt) {
+    const double millis = TryOnce(config);
+    if (millis >= 0) return millis;
+    Sleep(50);
+  }
+  fprintf(stderr, "%s: Wine kept refusing to start it\n", config->name.c_str());
+  exit(1);
 }
 
 double Median(std::vector<double> values) {
