@@ -5,6 +5,15 @@
 #include "launcher/util/paths.h"
 
 namespace zorvu::launcher {
+namespace {
+
+[[noreturn]] void CannotRead(const std::wstring& file) {
+  ReportErrorAndExit(L"Couldn't read MANIFEST file: %ls", file.c_str());
+}
+
+void CannotReadFile(const void* file) { CannotRead(*static_cast<const std::wstring*>(file)); }
+
+}  // namespace
 
 void BinaryLauncherBase::LoadManifest(const std::wstring& file,
                                       const std::vector<RunfilesLookup>& lookups) {
@@ -14,7 +23,10 @@ void BinaryLauncherBase::LoadManifest(const std::wstring& file,
     std::optional<std::wstring> key = ManifestKey(lookup.path, lookup.has_workspace_name);
     if (key) wanted.push_back(std::move(*key));
   }
-  auto read = [absolute](const PieceSink& sink) { return ReadManifestFile(absolute, sink); };
+  // The launcher outlives its map, which keeps this for later lookups.
+  auto read = [this, absolute](const PieceSink& sink) {
+    return ReadManifestFile(absolute, sink, CannotReadFile, &manifest_file);
+  };
   std::wstring bad_line;
   switch (manifest.Load(read, wanted, &bad_line)) {
     case ManifestStatus::kOk:
@@ -22,7 +34,7 @@ void BinaryLauncherBase::LoadManifest(const std::wstring& file,
     case ManifestStatus::kCannotOpen:
       ReportErrorAndExit(L"Couldn't open MANIFEST file: %ls", file.c_str());
     case ManifestStatus::kCannotRead:
-      ReportErrorAndExit(L"Couldn't read MANIFEST file: %ls", file.c_str());
+      CannotRead(file);
     case ManifestStatus::kBadLine:
       ReportErrorAndExit(L"Wrong MANIFEST format at line: %ls", bad_line.c_str());
   }

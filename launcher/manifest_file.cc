@@ -28,9 +28,51 @@ const char* LastLineFeed(const char* begin, const char* end) {
   return nullptr;
 }
 
+// While it lives, an in-page error inside its window calls the handler. A
+// vectored handler, as MinGW has no __try; the launcher runs one thread.
+class InPageErrorGuard {
+ public:
+  InPageErrorGuard(ReadErrorHandler handler, const void* context)
+      : handler(handler), context(context) {
+    active = this;
+    registration = AddVectoredExceptionHandler(1, &Handle);
+  }
+  ~InPageErrorGuard() {
+    if (registration != nullptr) RemoveVectoredExceptionHandler(registration);
+    active = nullptr;
+  }
+  InPageErrorGuard(const InPageErrorGuard&) = delete;
+  InPageErrorGuard& operator=(const InPageErrorGuard&) = delete;
+
+  void Watch(std::string_view piece) { window = piece; }
+
+ private:
+  static LONG CALLBACK Handle(EXCEPTION_POINTERS* info) {
+    const EXCEPTION_RECORD* record = info->ExceptionRecord;
+    if (active != nullptr && record->ExceptionCode == EXCEPTION_IN_PAGE_ERROR &&
+        record->NumberParameters >= 2) {
+      const auto address = static_cast<uintptr_t>(record->ExceptionInformation[1]);
+      const auto begin = reinterpret_cast<uintptr_t>(active->window.data());
+      if (address >= begin && address - begin < active->window.size()) {
+        active->handler(active->context);
+      }
+    }
+    return EXCEPTION_CONTINUE_SEARCH;
+  }
+
+  static InPageErrorGuard* active;
+  ReadErrorHandler handler;
+  const void* context;
+  void* registration = nullptr;
+  std::string_view window;
+};
+
+InPageErrorGuard* InPageErrorGuard::active = nullptr;
+
 }  // namespace
 
-ManifestStatus ReadManifestFile(const std::wstring& path, const PieceSink& sink) {
+ManifestStatus ReadManifestFile(const std::wstring& path, const PieceSink& sink,
+                                ReadErrorHandler on_read_error, const void* context) {
   mintu_util::ScopedHandle file(CreateFileW(path.c_str(), GENERIC_READ,
                                             FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -50,6 +92,7 @@ ManifestStatus ReadManifestFile(const std::wstring& path, const PieceSink& sink)
   GetSystemInfo(&system);
   const uint64_t granularity = system.dwAllocationGranularity;  // where views may start
   const uint64_t size = static_cast<uint64_t>(file_size.QuadPart);
+  InPageErrorGuard guard(on_read_error, context);
   size_t window = kWindowSize;
   for (uint64_t offset = 0; offset < size;) {
     const uint64_t base = offset - offset % granularity;
@@ -69,7 +112,9 @@ ManifestStatus ReadManifestFile(const std::wstring& path, const PieceSink& sink)
       }
       end = last + 1;
     }
-    if (!sink(std::string_view(begin, static_cast<size_t>(end - begin)))) break;
+    const std::string_view piece(begin, static_cast<size_t>(end - begin));
+    guard.Watch(piece);
+    if (!sink(piece)) break;
     offset += static_cast<uint64_t>(end - begin);
   }
   return ManifestStatus::kOk;

@@ -15,8 +15,15 @@
 
 namespace zorvu::launcher {
 
+// Ends the run; called with the context given to ReadManifestFile.
+using ReadErrorHandler = void (*)(const void* context);
+
 // path: absolute, in Windows form. Shares reading and writing with others.
-ManifestStatus ReadManifestFile(const std::wstring& path, const PieceSink& sink);
+// A read error in a mapped page (a network drive gone, a bad sector) comes as
+// an exception, not as a failed read: one inside the piece that sink is
+// given calls on_read_error instead.
+ManifestStatus ReadManifestFile(const std::wstring& path, const PieceSink& sink,
+                                ReadErrorHandler on_read_error, const void* context);
 
 }  // namespace zorvu::launcher
 
