@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <ostream>
@@ -294,6 +295,89 @@ TEST_F(JavaLauncherTest, RunfilesPathsResolveThroughTheManifest) {
   FakeRecord record = ReadFakeRecord(records_dir, L"java");
   EXPECT_EQ(record.argv, (Args{java, L"-classpath", L"C:\\real dir\\m.jar;C:\\real\\a.jar;",
                                L"com.example.Main"}));
+}
+
+// The manifest is scanned for the paths the launch will look up, told from
+// the launch data and the arguments in advance: every way of naming one.
+TEST_F(JavaLauncherTest, AdviceClasspathResolvesThroughTheManifestHoweverItIsGiven) {
+  WriteFileBytes(dir / L"bin\\app.exe.runfiles_manifest",
+                 "jdk/bin/java.exe " + Utf8(java) + "\nws/lib/a.jar C:\\real\\a.jar\n" +
+                     "ws/adv/m.jar C:\\m.jar\nws/adv/n.jar C:\\n.jar\nws/adv/o.jar C:\\o.jar\n");
+  Stamp({{"java_bin_path", "jdk/bin/java.exe"}, {"classpath", "lib/a.jar"}});
+  struct Case {
+    Args args;
+    std::wstring classpath;
+    Args user_args;
+  } cases[] = {
+      {{L"--main_advice_classpath=adv/m.jar"}, L"C:\\m.jar;C:\\real\\a.jar;", {}},
+      {{L"--main_advice_classpath=\"adv/m.jar;adv/n.jar\""},
+       L"C:\\m.jar;C:\\n.jar;C:\\real\\a.jar;",
+       {}},
+      {{L"user", L"--wrapper_script_flag=--main_advice_classpath=adv/n.jar"},
+       L"C:\\n.jar;C:\\real\\a.jar;",
+       {L"user"}},
+      {{L"--main_advice_classpath=adv/m.jar", L"--main_advice_classpath=adv/o.jar"},
+       L"C:\\o.jar;C:\\real\\a.jar;",
+       {}},
+      // Not a flag once the Java program's arguments have begun: not looked up.
+      {{L"user", L"--main_advice_classpath=adv/missing.jar"},
+       L"C:\\real\\a.jar;",
+       {L"user", L"--main_advice_classpath=adv/missing.jar"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Utf8(c.args.back()));
+    RemoveTree(records_dir);
+    MakeDirs(records_dir);
+    ProcessResult r = Run(c.args);
+    ASSERT_EQ(r.exit_code, 0u) << r.err;
+    Args expected = {java, L"-classpath", c.classpath, L"com.example.Main"};
+    expected.insert(expected.end(), c.user_args.begin(), c.user_args.end());
+    EXPECT_EQ(ReadFakeRecord(records_dir, L"java").argv, expected);
+  }
+}
+
+// A bad line, even after every line the launch needs, is reported before
+// anything the launch itself would report.
+TEST_F(JavaLauncherTest, ABadManifestLineComesBeforeEveryLaterFailure) {
+  const std::string good = "jdk/bin/java.exe " + Utf8(java) + "\nws/lib/a.jar C:\\real\\a.jar\n";
+  struct Case {
+    const char* name;
+    Args args;
+    LaunchRecords set;
+    std::vector<std::string> erase;
+  } cases[] = {
+      {"invalid wrapper argument", {L"--wrapper_script_flag=--nonsense"}, {}, {}},
+      {"missing start class", {}, {}, {"java_start_class"}},
+      {"missing java path", {}, {}, {"java_bin_path"}},
+      {"classpath entry not listed", {}, {{"classpath", "lib/a.jar;lib/missing.jar"}}, {}},
+      {"bad classpath limit", {L"--classpath_limit=x"}, {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LaunchRecords set = {{"java_bin_path", "jdk/bin/java.exe"}, {"classpath", "lib/a.jar"}};
+    set.insert(set.end(), c.set.begin(), c.set.end());
+    Stamp(set, c.erase);
+    for (const char* bad : {"no-blank\n", "\n"}) {
+      WriteFileBytes(dir / L"bin\\app.exe.runfiles_manifest", good + bad + "ws/x y\n");
+      ProcessResult r = Run(c.args);
+      EXPECT_EQ(r.exit_code, 1u);
+      EXPECT_EQ(r.err, LauncherError(L"Wrong MANIFEST format at line: " +
+                                     std::wstring(bad, bad + std::strlen(bad) - 1)));
+    }
+  }
+  EXPECT_TRUE(JavaRuns().empty());
+}
+
+TEST_F(JavaLauncherTest, AClasspathEntryMissingFromTheManifestIsReportedWhenResolved) {
+  WriteFileBytes(dir / L"bin\\app.exe.runfiles_manifest",
+                 "jdk/bin/java.exe " + Utf8(java) + "\nws/lib/a.jar C:\\real\\a.jar\n");
+  Stamp({{"java_bin_path", "jdk/bin/java.exe"}, {"classpath", "lib/a.jar;lib/missing.jar"}});
+  ProcessResult r = Run({});
+  EXPECT_EQ(r.exit_code, 1u);
+  EXPECT_EQ(r.err, LauncherError(L"Rlocation failed on ws/lib/missing.jar, path doesn't exist in "
+                                 L"MANIFEST file " +
+                                 ReplaceAll(own_path, L"\\", L"/") + L".runfiles_manifest"));
+  EXPECT_TRUE(JavaRuns().empty());
 }
 
 TEST_F(JavaLauncherTest, JavaRunfilesDefaultsToTheRunfilesBesideTheLauncher) {
