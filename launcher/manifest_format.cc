@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "src/main/cpp/text/utf8.h"
+
 namespace zorvu::manifest {
 namespace {
 
@@ -185,7 +187,7 @@ ScanResult ScanManifest(std::string_view bytes, const KeySet& keys, Utf8Repair r
     if (missing > 0) {
       const std::string_view key(line, static_cast<size_t>(key_end.at - line));
       size_t index = keys.MayHold(key_end.hash) ? keys.Find(key, key_end.hash) : KeySet::kNone;
-      if (index == KeySet::kNone && repairs && HasHighByte(key) && !IsValidUtf8(key)) {
+      if (index == KeySet::kNone && repairs && HasHighByte(key) && !text::IsValidUtf8(key)) {
         index = keys.Find(repair(key));
       }
       if (index != KeySet::kNone && !result.values[index]) {
@@ -196,38 +198,6 @@ ScanResult ScanManifest(std::string_view bytes, const KeySet& keys, Utf8Repair r
     line = line_end + 1;
   }
   return result;
-}
-
-bool IsValidUtf8(std::string_view bytes) {
-  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-  const auto* const end = p + bytes.size();
-  while (p < end) {
-    if (*p < 0x80) {
-      ++p;
-      continue;
-    }
-    size_t n;
-    unsigned char low = 0x80, high = 0xBF;  // bounds of the second byte
-    if (*p >= 0xC2 && *p <= 0xDF) {
-      n = 1;
-    } else if (*p >= 0xE0 && *p <= 0xEF) {
-      n = 2;
-      if (*p == 0xE0) low = 0xA0;
-      if (*p == 0xED) high = 0x9F;
-    } else if (*p >= 0xF0 && *p <= 0xF4) {
-      n = 3;
-      if (*p == 0xF0) low = 0x90;
-      if (*p == 0xF4) high = 0x8F;
-    } else {
-      return false;
-    }
-    if (static_cast<size_t>(end - p) <= n || p[1] < low || p[1] > high) return false;
-    for (size_t i = 2; i <= n; ++i) {
-      if ((p[i] & 0xC0) != 0x80) return false;
-    }
-    p += n + 1;
-  }
-  return true;
 }
 
 }  // namespace zorvu::manifest

@@ -76,10 +76,6 @@ ScanResult ScanManifest(std::string_view bytes, const KeySet& keys, Utf8Repair r
 // (which is what some C runtimes' memchr is) runs several times slower.
 const char* FindLineFeed(const char* p, const char* end);
 
-// Strict UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF):
-// exactly the byte strings that convert to UTF-16 and back unchanged.
-bool IsValidUtf8(std::string_view bytes);
-
 }  // namespace zorvu::manifest
 
 #endif  // LAUNCHER_MANIFEST_FORMAT_H_

@@ -9,6 +9,7 @@
 
 #include "gtest/gtest.h"
 #include "launcher/manifest_format.h"
+#include "src/main/cpp/text/utf8.h"
 
 namespace zorvu::manifest {
 namespace {
@@ -178,7 +179,7 @@ Reading ReadPlainly(const std::string& bytes) {
       return reading;
     }
     std::string key = text.substr(0, blank);
-    if (!IsValidUtf8(key)) key = RepairEachHighByte(key);
+    if (!text::IsValidUtf8(key)) key = RepairEachHighByte(key);
     reading.first.emplace(key, text.substr(blank + 1));
     pos = line_end + 1;
   }
@@ -217,28 +218,6 @@ TEST(ScanTest, AgreesWithAPlainReadingOnRandomManifests) {
         ASSERT_EQ(*result.values[i], it->second);
       }
     }
-  }
-}
-
-TEST(Utf8Test, StrictForms) {
-  struct Case {
-    std::string bytes;
-    bool valid;
-  } cases[] = {
-      {"", true},
-      {"plain", true},
-      {"\xc3\xa4\xe4\xb8\xad\xf0\x9f\x98\x80", true},
-      {"\xc0\xaf", false},          // overlong '/'
-      {"\xe0\x80\xaf", false},      // overlong, three bytes
-      {"\xed\xa0\x80", false},      // an encoded surrogate
-      {"\xf4\x90\x80\x80", false},  // above U+10FFFF
-      {"\xe4\xb8", false},          // cut short
-      {"\x80\xbf", false},          // stray continuation bytes
-      {"\xf8\x88\x80\x80\x80", false},
-      {"\xff", false},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(IsValidUtf8(c.bytes), c.valid) << ::testing::PrintToString(c.bytes);
   }
 }
 
