@@ -60,15 +60,20 @@ std::string ManifestText(size_t lines) {
   return manifest;
 }
 
-// Stamps the launcher as work\name.exe with its manifest beside it.
+// Stamps the launcher as work\name.exe with its manifest beside it: the
+// given text, or, when shared names a file, that very file (a hard link, so
+// that both targets read the same cached bytes).
 std::wstring MakeTarget(const std::wstring& work, const std::wstring& own_dir,
                         const std::wstring& name,
                         const std::vector<zorvu::launch_data::Record>& records,
-                        const std::string& manifest) {
+                        const std::string& manifest, const std::wstring& shared = L"") {
   std::wstring exe = work + L"\\" + name + L".exe";
   WriteAll(exe, ReadAll(own_dir + L"\\launcher.exe") + zorvu::launch_data::EncodeBlock(records));
   CreateDirectoryW((exe + L".runfiles").c_str(), nullptr);
-  WriteAll(exe + L".runfiles\\MANIFEST", manifest);
+  const std::wstring manifest_file = exe + L".runfiles\\MANIFEST";
+  if (shared.empty() || !CreateHardLinkW(manifest_file.c_str(), shared.c_str(), nullptr)) {
+    WriteAll(manifest_file, shared.empty() ? manifest : ReadAll(shared));
+  }
   return exe;
 }
 
@@ -87,8 +92,10 @@ std::wstring MakePythonTarget(const std::wstring& work, const std::wstring& own_
 }
 
 // A JVM target whose java is the trivial child, with every jar of the
-// manifest on its classpath, passed on the command line as it is.
-std::wstring MakeJavaTarget(const std::wstring& work, const std::wstring& own_dir, size_t lines) {
+// manifest (a Python target's of as many lines) on its classpath, passed on
+// the command line as it is.
+std::wstring MakeJavaTarget(const std::wstring& work, const std::wstring& own_dir, size_t lines,
+                            const std::wstring& manifest_file) {
   std::string classpath;
   for (size_t i = 1000; i < lines; i += 2000) {
     if (!classpath.empty()) classpath += ";";
@@ -106,7 +113,7 @@ std::wstring MakeJavaTarget(const std::wstring& work, const std::wstring& own_di
           {"java_version", "17"},
           {"classpath", classpath},
       },
-      ManifestText(lines));
+      "", manifest_file);
 }
 
 // Wine under load sometimes refuses a start with an internal error, ours or
@@ -191,7 +198,7 @@ int wmain(int argc, wchar_t** argv) {
   configs.push_back({"(d) read floor, 1000000 lines",
                      L"\"" + own_dir + L"\\read_floor.exe\" \"" + big_manifest + L"\" " + child,
                      {}});
-  made.push_back(MakeJavaTarget(work, own_dir, 1000000));
+  made.push_back(MakeJavaTarget(work, own_dir, 1000000, big_manifest));
   configs.push_back({"(e) Java, 500 jars, 1000000 lines",
                      L"\"" + made.back() + L"\" --classpath_limit=1000000",
                      {}});
