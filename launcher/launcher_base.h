@@ -17,8 +17,9 @@ namespace zorvu::launcher {
 using ExitStatus = uint32_t;
 
 // The command line may use at most this many characters (the buffer holds one
-// more, for the NUL).
-constexpr size_t kMaxCommandLine = 32767;
+// more, for the NUL). Windows' 32,767 counts the NUL; Wine passes a longer line
+// on cut short, without an error.
+constexpr size_t kMaxCommandLine = 32766;
 
 // Whether a runfiles path given to Rlocation begins with its workspace name,
 // or is relative to the main workspace and gets its name in front.

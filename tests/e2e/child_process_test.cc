@@ -2,6 +2,7 @@
 // print mode, and what happens when the child cannot start.
 #include <windows.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -75,18 +76,49 @@ TEST_F(ChildProcessTest, PrintSwitchMustBeAWholeArgument) {
   EXPECT_EQ(Children(L"python"), 1u);
 }
 
-TEST_F(ChildProcessTest, TooLongCommandLineIsFatal) {
-  // Long enough for the child's command line to reach 32768 characters,
-  // while the launcher's own stays within what the system passes on.
+// The child's command line at the limit and one past it. Windows counts the
+// NUL in its 32,767; Wine cuts a longer line short without a word, so the
+// child's own view shows whether the last character arrived.
+struct LimitCase {
+  const char* name;
+  size_t length;  // of the child's command line
+  bool starts;
+};
+
+void PrintTo(const LimitCase& c, std::ostream* os) { *os << c.name; }
+
+class CommandLineLimitTest : public ChildProcessTest,
+                             public ::testing::WithParamInterface<LimitCase> {};
+
+TEST_P(CommandLineLimitTest, LongestLineArrivesWholeOneMoreIsFatal) {
+  // The launcher's own command line is shorter than the child's, so it
+  // reaches the launcher whole.
   size_t fixed = 2 + python.size() + 1 + main_file.size() + 1;
-  std::wstring argument(32768 - fixed, L'x');
+  std::wstring argument(GetParam().length - fixed - 1, L'x');
+  argument.push_back(L'z');
   ProcessResult r = Run(exe, {argument});
   std::wstring command = L"\"" + python + L"\" " + main_file + L" " + argument;
-  ASSERT_EQ(command.size(), 32768u);
-  EXPECT_EQ(r.err, "LAUNCHER ERROR: Command line too long: " + Utf8(command) + "\r\n");
-  EXPECT_EQ(r.exit_code, 1u);
-  EXPECT_EQ(Children(L"python"), 0u);
+  ASSERT_EQ(command.size(), GetParam().length);
+  if (GetParam().starts) {
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.exit_code, 0u);
+    FakeRecord child = Child(L"python");
+    EXPECT_EQ(child.command_line, command);
+    EXPECT_EQ(child.argv, (std::vector<std::wstring>{python, main_file, argument}));
+  } else {
+    EXPECT_EQ(r.err, "LAUNCHER ERROR: Command line too long: " + Utf8(command) + "\r\n");
+    EXPECT_EQ(r.exit_code, 1u);
+    EXPECT_EQ(Children(L"python"), 0u);
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(Sides, CommandLineLimitTest,
+                         ::testing::Values(LimitCase{"Longest32766Starts", 32766, true},
+                                           LimitCase{"OneMore32767IsFatal", 32767, false},
+                                           LimitCase{"Buffer32768IsFatal", 32768, false}),
+                         [](const ::testing::TestParamInfo<LimitCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST_F(ChildProcessTest, MissingInterpreterIsReportedWithTheSystemError) {
   std::wstring bash_exe = Stamp(L"tool.exe", {{"binary_type", "Bash"},
@@ -102,26 +134,26 @@ TEST_F(ChildProcessTest, MissingInterpreterIsReportedWithTheSystemError) {
   EXPECT_EQ(r.exit_code, 2u);
 }
 
-TEST(BuildCommandLineTest, AcceptsUpTo32767Characters) {
+TEST(BuildCommandLineTest, AcceptsUpTo32766Characters) {
   std::vector<wchar_t> buffer(zorvu::launcher::kMaxCommandLine + 1, L'?');
   std::wstring executable = L"C:\\x.exe";
-  std::wstring argument(32767 - 2 - executable.size() - 1, L'a');
+  std::wstring argument(32766 - 2 - executable.size() - 1, L'a');
   zorvu::launcher::BuildCommandLine(executable, {argument}, buffer.data());
   std::wstring expected = L"\"C:\\x.exe\" " + argument;
-  ASSERT_EQ(expected.size(), 32767u);
+  ASSERT_EQ(expected.size(), 32766u);
   EXPECT_EQ(std::wstring(buffer.data()), expected);
 }
 
-CHILD_CASE(BuildCommandLineOf32768) {
+CHILD_CASE(BuildCommandLineOf32767) {
   std::vector<wchar_t> buffer(zorvu::launcher::kMaxCommandLine + 1);
-  std::wstring argument(32768 - 2 - 8 - 1, L'a');
+  std::wstring argument(32767 - 2 - 8 - 1, L'a');
   zorvu::launcher::BuildCommandLine(L"C:\\x.exe", {argument}, buffer.data());
 }
 
-TEST(BuildCommandLineTest, Refuses32768Characters) {
-  ProcessResult r = RunChildCase("BuildCommandLineOf32768");
+TEST(BuildCommandLineTest, Refuses32767Characters) {
+  ProcessResult r = RunChildCase("BuildCommandLineOf32767");
   EXPECT_EQ(r.err, "LAUNCHER ERROR: Command line too long: \"C:\\x.exe\" " +
-                       std::string(32768 - 11, 'a') + "\r\n");
+                       std::string(32767 - 11, 'a') + "\r\n");
   EXPECT_EQ(r.exit_code, 1u);
 }
 
