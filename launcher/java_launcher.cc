@@ -3,6 +3,7 @@
 // after java has ended.
 #include "launcher/java_launcher.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "launcher/interpreter_arguments.h"
@@ -43,6 +44,12 @@ std::vector<std::wstring> SplitList(const std::wstring& value, wchar_t separator
     start = end + 1;
   }
   return pieces;
+}
+
+std::vector<std::wstring> SplitFlags(const std::wstring& value, wchar_t separator) {
+  std::vector<std::wstring> flags = SplitList(value, separator);
+  flags.erase(std::remove(flags.begin(), flags.end(), std::wstring()), flags.end());
+  return flags;
 }
 
 bool ParseDecimalInt32(const std::wstring& text, int32_t* value) {
@@ -122,8 +129,8 @@ std::wstring JavaBinaryLauncher::DebugAgentArgument() const {
 std::vector<std::wstring> JavaBinaryLauncher::LaunchFlags() const {
   std::vector<std::wstring> flags;
   std::wstring env_flags;
-  if (ReadEnvVar(L"JVM_FLAGS", &env_flags)) flags = SplitList(env_flags, L' ');
-  for (std::wstring& flag : SplitList(RequireLaunchInfo("jvm_flags"), L'\t')) {
+  if (ReadEnvVar(L"JVM_FLAGS", &env_flags)) flags = SplitFlags(env_flags, L' ');
+  for (std::wstring& flag : SplitFlags(RequireLaunchInfo("jvm_flags"), L'\t')) {
     flags.push_back(std::move(flag));
   }
   std::wstring tmpdir;

@@ -65,6 +65,10 @@ class JavaBinaryLauncher : public BinaryLauncherBase {
 // value has none. Pieces are verbatim.
 std::vector<std::wstring> SplitList(const std::wstring& value, wchar_t separator);
 
+// The non-empty pieces of a list of JVM flags. An empty flag would reach java
+// as "" in front of the main class, and java takes it for the class.
+std::vector<std::wstring> SplitFlags(const std::wstring& value, wchar_t separator);
+
 // A decimal integer as strtol reads one: leading white space, one optional
 // sign, then digits up to the first non-digit; the rest is ignored. False when
 // there is no digit or the number is outside the signed 32-bit range.

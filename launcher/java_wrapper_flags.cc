@@ -32,9 +32,9 @@ bool JavaBinaryLauncher::ApplyWrapperFlag(const std::wstring& argument) {
   } else if (MatchFlagPrefix(argument, L"--main_advice_classpath=", &value)) {
     main_advice_classpath = value;
   } else if (MatchFlagPrefix(argument, L"--jvm_flag=", &value)) {
-    jvm_flags_cmdline.push_back(value);
+    if (!value.empty()) jvm_flags_cmdline.push_back(value);
   } else if (MatchFlagPrefix(argument, L"--jvm_flags=", &value)) {
-    for (const std::wstring& flag : SplitList(value, L' ')) jvm_flags_cmdline.push_back(flag);
+    for (const std::wstring& flag : SplitFlags(value, L' ')) jvm_flags_cmdline.push_back(flag);
   } else if (argument == L"--singlejar") {
     singlejar = true;
   } else if (argument == L"--print_javabin") {

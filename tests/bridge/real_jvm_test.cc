@@ -58,6 +58,9 @@ struct JvmCase {
   const char* name;
   const char* java_version;  // nullptr: no such key
   int filler_entries;        // classpath directories that make it long
+  const char* jvm_flags = "-Dexit.code=5\t-Dunused=1";
+  const wchar_t* jvm_flags_variable = nullptr;   // JVM_FLAGS; nullptr: unset
+  std::vector<std::wstring> wrapper_flags = {};  // before the user arguments
 };
 
 void PrintTo(const JvmCase& c, std::ostream* os) { *os << c.name; }
@@ -81,7 +84,8 @@ class BridgeRealJvmTest : public ::testing::TestWithParam<JvmCase> {
 
   static std::wstring Wide(const char* text) { return zorvu::testing::Wide(text); }
 
-  ProcessResult Run(const std::vector<std::wstring>& argv) {
+  ProcessResult Run(const std::vector<std::wstring>& argv,
+                    const wchar_t* jvm_flags_variable = nullptr) {
     ProcessOptions options;
     options.cwd = dir.path();
     options.env = EndpointEnv(endpoint);
@@ -90,6 +94,7 @@ class BridgeRealJvmTest : public ::testing::TestWithParam<JvmCase> {
           L"JVM_FLAGS", L"TEST_TMPDIR", L"ZORVU_BRIDGE_DEBUG"}) {
       options.env.emplace_back(name, std::nullopt);
     }
+    if (jvm_flags_variable) options.env.emplace_back(L"JVM_FLAGS", jvm_flags_variable);
     return RunProcess(CommandLineOf(argv), options);
   }
 
@@ -115,7 +120,7 @@ class BridgeRealJvmTest : public ::testing::TestWithParam<JvmCase> {
                              {"jar_bin_path", Utf8(dir / L"tools\\jar.exe")},
                              {"java_start_class", "Hello"},
                              {"classpath", classpath},
-                             {"jvm_flags", "-Dexit.code=5\t-Dunused=1"}};
+                             {"jvm_flags", c.jvm_flags}};
     if (c.java_version != nullptr) records.emplace_back("java_version", c.java_version);
     StampLauncher(dir / L"bin\\app.exe", records);
     return dir / L"bin\\app.exe";
@@ -127,8 +132,9 @@ class BridgeRealJvmTest : public ::testing::TestWithParam<JvmCase> {
 
 TEST_P(BridgeRealJvmTest, JavaLoadsEveryEntryAndItsCodeComesBack) {
   std::vector<std::wstring> argv = {StampApp(GetParam())};
+  argv.insert(argv.end(), GetParam().wrapper_flags.begin(), GetParam().wrapper_flags.end());
   argv.insert(argv.end(), kUserArguments.begin(), kUserArguments.end());
-  ProcessResult r = Run(argv);
+  ProcessResult r = Run(argv, GetParam().jvm_flags_variable);
   std::string expected;
   for (const std::wstring& argument : kUserArguments) expected += Utf8(argument) + '\0';
   EXPECT_EQ(r.out, expected + "dep extra\n");
@@ -146,7 +152,14 @@ INSTANTIATE_TEST_SUITE_P(
                       // 50 entries of about 190 characters: over the limit of 7000.
                       JvmCase{"LongClasspathAsJava11FlagFile", "11", 50},
                       JvmCase{"LongClasspathAsJava8ClasspathJar", "8", 50},
-                      JvmCase{"LongClasspathWithoutVersionClasspathJar", nullptr, 50}),
+                      JvmCase{"LongClasspathWithoutVersionClasspathJar", nullptr, 50},
+                      // A real JVM takes an empty argument for its main class.
+                      JvmCase{"EmptyFlagPiecesNeverReachJava",
+                              nullptr,
+                              0,
+                              "\t-Dexit.code=5\t\t-Dunused=1\t",
+                              L" -Dv1=1  -Dv2=2 ",
+                              {L"--jvm_flag=", L"--jvm_flags=-Dw1=1  -Dw2=2"}}),
     [](const ::testing::TestParamInfo<JvmCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

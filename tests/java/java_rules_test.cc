@@ -1,5 +1,5 @@
-// The Java launcher's small text rules: list splitting, integer reading and
-// flag prefixes.
+// The Java launcher's small text rules: list and flag splitting, integer
+// reading and flag prefixes.
 #include <climits>
 #include <optional>
 #include <string>
@@ -35,6 +35,22 @@ TEST(SplitListTest, EverySeparatorEndsAPieceButTheLastAddsNone) {
   };
   for (const SplitCase& c : cases) {
     EXPECT_EQ(SplitList(c.value, c.separator), c.pieces)
+        << "value [" << ::testing::PrintToString(c.value) << "]";
+  }
+}
+
+TEST(SplitFlagsTest, KeepsOnlyTheNonEmptyPieces) {
+  const SplitCase cases[] = {
+      {L"", L' ', {}},
+      {L" ", L' ', {}},
+      {L"  ", L' ', {}},
+      {L" -Xmx64m", L' ', {L"-Xmx64m"}},
+      {L"-Xa  -Xb ", L' ', {L"-Xa", L"-Xb"}},
+      {L"\t-Xa b\t\t\"\" x\t", L'\t', {L"-Xa b", L"\"\" x"}},
+      {L"-Xa\t-Xb", L' ', {L"-Xa\t-Xb"}},
+  };
+  for (const SplitCase& c : cases) {
+    EXPECT_EQ(SplitFlags(c.value, c.separator), c.pieces)
         << "value [" << ::testing::PrintToString(c.value) << "]";
   }
 }
