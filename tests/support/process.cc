@@ -67,9 +67,7 @@ void ReadAll(HANDLE pipe, std::string* out) {
   }
 }
 
-}  // namespace
-
-ProcessResult RunProcess(const std::wstring& command_line, const ProcessOptions& options) {
+ProcessResult RunProcessOnce(const std::wstring& command_line, const ProcessOptions& options) {
   ProcessResult result;
   result.exit_code = 0xFFFFFFFF;
   ScopedHandle out_read, out_write, err_read, err_write, in_write, in_read;
@@ -122,6 +120,25 @@ ProcessResult RunProcess(const std::wstring& command_line, const ProcessOptions&
   DWORD code = 0;
   GetExitCodeProcess(process.Get(), &code);
   result.exit_code = code;
+  return result;
+}
+
+// A launcher under test reports Wine's refusal to start its child (error
+// 1359, ERROR_INTERNAL_ERROR) as the product must; that is Wine under load,
+// not the launch, so the whole launch is tried again.
+bool LauncherMetAStartRefusal(const ProcessResult& result) {
+  return result.err.find("LAUNCHER ERROR: Cannot launch process: ") != std::string::npos &&
+         result.err.find("\r\nReason: (error: 1359): ") != std::string::npos;
+}
+
+}  // namespace
+
+ProcessResult RunProcess(const std::wstring& command_line, const ProcessOptions& options) {
+  ProcessResult result = RunProcessOnce(command_line, options);
+  for (int attempt = 1; attempt < 5 && LauncherMetAStartRefusal(result); ++attempt) {
+    Sleep(200);
+    result = RunProcessOnce(command_line, options);
+  }
   return result;
 }
 

@@ -2,6 +2,7 @@
 #include "tests/support/test_support.h"
 
 int main(int argc, char** argv) {
+  zorvu::testing::LeaveStartedMark();
   zorvu::testing::RunChildCaseIfRequested();
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();

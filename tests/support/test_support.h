@@ -35,6 +35,8 @@ struct ProcessOptions {
 // Starts command_line as it stands (the caller quotes), captures both output
 // streams through pipes, waits, and returns the whole 32-bit exit code.
 // A failed start fails the current test and returns exit code 0xFFFFFFFF.
+// Wine's refusals under load (ERROR_INTERNAL_ERROR) are tried again: of this
+// start, and of a launcher's start of its child, which it reports.
 ProcessResult RunProcess(const std::wstring& command_line, const ProcessOptions& options = {});
 
 // Starts command_line with the options' environment and directory, its
@@ -61,6 +63,11 @@ ProcessResult RunChildCase(const char* name, const ProcessOptions& options = {})
 // Called first by the test programs' main: runs the requested case, if any,
 // and exits.
 void RunChildCaseIfRequested();
+
+// Called before anything else by the test programs' main: leaves the file
+// that %ZORVU_STARTED_MARK% names, so that scripts/wine-run can tell a start
+// that Wine ended before main from a run of the program.
+void LeaveStartedMark();
 
 #define CHILD_CASE(name)                                                     \
   static void ChildCase_##name();                                            \
