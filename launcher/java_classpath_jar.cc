@@ -19,8 +19,6 @@
 #include "launcher/util/error_reporting.h"
 #include "launcher/util/files.h"
 #include "launcher/util/paths.h"
-#include "src/main/cpp/text/hex.h"
-#include "src/main/cpp/text/utf16.h"
 #include "src/main/cpp/util/file_windows.h"
 #include "src/main/native/windows/junction.h"
 
@@ -28,34 +26,6 @@ namespace zorvu::launcher {
 namespace {
 
 constexpr size_t kManifestLineLength = 71;
-
-bool IsUnreserved(wchar_t c) {
-  return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9') ||
-         c == L'-' || c == L'.' || c == L'_' || c == L'~';
-}
-
-void AppendPercentByte(unsigned byte, std::string* out) {
-  out->push_back('%');
-  text::AppendUpperHex(byte, out, 2);
-}
-
-void AppendPercentUtf8(char32_t code_point, std::string* out) {
-  if (code_point < 0x80) {
-    AppendPercentByte(code_point, out);
-  } else if (code_point < 0x800) {
-    AppendPercentByte(0xC0 | (code_point >> 6), out);
-    AppendPercentByte(0x80 | (code_point & 0x3F), out);
-  } else if (code_point < 0x10000) {
-    AppendPercentByte(0xE0 | (code_point >> 12), out);
-    AppendPercentByte(0x80 | ((code_point >> 6) & 0x3F), out);
-    AppendPercentByte(0x80 | (code_point & 0x3F), out);
-  } else {
-    AppendPercentByte(0xF0 | (code_point >> 18), out);
-    AppendPercentByte(0x80 | ((code_point >> 12) & 0x3F), out);
-    AppendPercentByte(0x80 | ((code_point >> 6) & 0x3F), out);
-    AppendPercentByte(0x80 | (code_point & 0x3F), out);
-  }
-}
 
 bool OnSameDrive(const std::wstring& a, const std::wstring& b) {
   return !a.empty() && !b.empty() && a[0] == b[0];
@@ -111,24 +81,6 @@ std::string ClasspathValue(const std::wstring& entry, const std::wstring& jar_di
 }
 
 }  // namespace
-
-std::string EscapeClasspathEntry(const std::wstring& entry) {
-  std::string escaped;
-  size_t i = 0;
-  while (i < entry.size()) {
-    wchar_t c = entry[i];
-    if (IsUnreserved(c)) {
-      escaped.push_back(static_cast<char>(c));
-      ++i;
-    } else if (c == L'\\') {
-      escaped.push_back('/');
-      ++i;
-    } else {
-      AppendPercentUtf8(text::NextCodePoint(entry, &i), &escaped);
-    }
-  }
-  return escaped;
-}
 
 std::string AsDirectoryEntry(const std::string& escaped) {
   if (escaped.empty()) return "./";

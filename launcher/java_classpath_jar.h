@@ -1,18 +1,14 @@
 // Stand-alone pieces of the classpath jar (java_classpath_jar.cc): how a
-// classpath entry is spelled in the manifest's Class-Path attribute, how the
-// attribute is folded into manifest lines.
+// classpath entry is spelled in the manifest's Class-Path attribute
+// (classpath_escape.h), how the attribute is folded into manifest lines.
 #ifndef LAUNCHER_JAVA_CLASSPATH_JAR_H_
 #define LAUNCHER_JAVA_CLASSPATH_JAR_H_
 
 #include <string>
 
-namespace zorvu::launcher {
+#include "launcher/classpath_escape.h"
 
-// The entry as a relative URL path, plain ASCII: letters, digits and "-._~"
-// stay, '\' becomes '/', every other character is percent-encoded as its
-// UTF-8 bytes. An unpaired surrogate is encoded as U+FFFD (%EF%BF%BD), as the
-// system's own UTF-8 conversion writes it.
-std::string EscapeClasspathEntry(const std::wstring& entry);
+namespace zorvu::launcher {
 
 // A JVM reads a Class-Path entry without a trailing '/' as a jar file, so a
 // directory entry gets one; the empty relative path (the jar's own

@@ -3,7 +3,6 @@
 // after java has ended.
 #include "launcher/java_launcher.h"
 
-#include <algorithm>
 #include <utility>
 
 #include "launcher/interpreter_arguments.h"
@@ -18,13 +17,6 @@ namespace zorvu::launcher {
 namespace {
 
 constexpr size_t kRunIdLength = 10;
-// 2^31: the magnitude of the most negative 32-bit value.
-constexpr int64_t kMaxMagnitude = int64_t{1} << 31;
-
-bool IsDecimalDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
-
-// White space of the "C" locale, the set strtol skips.
-bool IsCSpace(wchar_t c) { return c == L' ' || (c >= L'\t' && c <= L'\r'); }
 
 // The limit is compared as an unsigned 64-bit number, so a negative limit
 // never shortens.
@@ -33,43 +25,6 @@ bool ExceedsLimit(size_t length, int32_t limit) {
 }
 
 }  // namespace
-
-std::vector<std::wstring> SplitList(const std::wstring& value, wchar_t separator) {
-  std::vector<std::wstring> pieces;
-  size_t start = 0;
-  while (start < value.size()) {
-    size_t end = value.find(separator, start);
-    if (end == std::wstring::npos) end = value.size();
-    pieces.push_back(value.substr(start, end - start));
-    start = end + 1;
-  }
-  return pieces;
-}
-
-std::vector<std::wstring> SplitFlags(const std::wstring& value, wchar_t separator) {
-  std::vector<std::wstring> flags = SplitList(value, separator);
-  flags.erase(std::remove(flags.begin(), flags.end(), std::wstring()), flags.end());
-  return flags;
-}
-
-bool ParseDecimalInt32(const std::wstring& text, int32_t* value) {
-  size_t i = 0;
-  while (i < text.size() && IsCSpace(text[i])) ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == L'+' || text[i] == L'-')) {
-    negative = text[i] == L'-';
-    ++i;
-  }
-  if (i == text.size() || !IsDecimalDigit(text[i])) return false;
-  int64_t magnitude = 0;
-  for (; i < text.size() && IsDecimalDigit(text[i]); ++i) {
-    magnitude = magnitude * 10 + (text[i] - L'0');
-    if (magnitude > kMaxMagnitude) return false;
-  }
-  if (!negative && magnitude == kMaxMagnitude) return false;
-  *value = static_cast<int32_t>(negative ? -magnitude : magnitude);
-  return true;
-}
 
 JavaBinaryLauncher::JavaBinaryLauncher(const LaunchInfoMap& launch_info,
                                        const std::wstring& own_path, int argc, wchar_t* argv[])

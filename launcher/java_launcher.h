@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "launcher/java_text_rules.h"
 #include "launcher/launcher_base.h"
 
 namespace zorvu::launcher {
@@ -59,24 +60,6 @@ class JavaBinaryLauncher : public BinaryLauncherBase {
   int32_t classpath_limit = 7000;
   std::wstring run_id;
 };
-
-// The pieces of value up to each separator: every separator ends a piece (so
-// empty pieces count), a final separator adds no empty piece, and an empty
-// value has none. Pieces are verbatim.
-std::vector<std::wstring> SplitList(const std::wstring& value, wchar_t separator);
-
-// The non-empty pieces of a list of JVM flags. An empty flag would reach java
-// as "" in front of the main class, and java takes it for the class.
-std::vector<std::wstring> SplitFlags(const std::wstring& value, wchar_t separator);
-
-// A decimal integer as strtol reads one: leading white space, one optional
-// sign, then digits up to the first non-digit; the rest is ignored. False when
-// there is no digit or the number is outside the signed 32-bit range.
-bool ParseDecimalInt32(const std::wstring& text, int32_t* value);
-
-// True when argument begins with prefix; *value is then the rest, without a
-// pair of surrounding double quotes.
-bool MatchFlagPrefix(const std::wstring& argument, const std::wstring& prefix, std::wstring* value);
 
 }  // namespace zorvu::launcher
 

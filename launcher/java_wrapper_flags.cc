@@ -6,19 +6,6 @@
 
 namespace zorvu::launcher {
 
-bool MatchFlagPrefix(const std::wstring& argument, const std::wstring& prefix,
-                     std::wstring* value) {
-  if (argument.size() < prefix.size() || argument.compare(0, prefix.size(), prefix) != 0) {
-    return false;
-  }
-  std::wstring rest = argument.substr(prefix.size());
-  if (rest.size() >= 2 && rest.front() == L'"' && rest.back() == L'"') {
-    rest = rest.substr(1, rest.size() - 2);
-  }
-  *value = rest;
-  return true;
-}
-
 // Tested in this order; the first match decides.
 bool JavaBinaryLauncher::ApplyWrapperFlag(const std::wstring& argument) {
   std::wstring value;
