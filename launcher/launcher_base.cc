@@ -27,13 +27,19 @@ std::wstring RunfilesPathBesideLauncher(const std::wstring& own_path) {
 
 }  // namespace
 
+std::wstring JoinRunfilesPath(const std::wstring& dir, std::wstring relative) {
+  if (!mintu_util::HasLongPathPrefix(dir)) return dir + L"/" + relative;
+  std::replace(relative.begin(), relative.end(), L'/', L'\\');
+  return dir + L"\\" + relative;
+}
+
 std::wstring FindManifestFile(const std::wstring& own_path) {
   std::wstring value;
   if (ReadEnvVar(kManifestFileVariable, &value) && IsFileOnDisk(value.c_str())) {
     return value;
   }
   if (ReadEnvVar(kRunfilesDirVariable, &value)) {
-    std::wstring candidate = value + L"/MANIFEST";
+    std::wstring candidate = JoinRunfilesPath(value, L"MANIFEST");
     if (IsFileOnDisk(candidate.c_str())) return candidate;
   }
   const std::wstring runfiles = RunfilesPathBesideLauncher(own_path);
@@ -58,7 +64,11 @@ BinaryLauncherBase::BinaryLauncherBase(const LaunchInfoMap& launch_info,
                                        const std::vector<RunfilesLookup>& lookups)
     : own_path(own_path), launch_info(launch_info) {
   manifest_file = FindManifestFile(own_path);
-  std::replace(manifest_file.begin(), manifest_file.end(), L'\\', L'/');
+  // The manifest that was found is the one used: a long-form path keeps its
+  // backslashes, as "//?/" would be taken for a network path.
+  if (!mintu_util::HasLongPathPrefix(manifest_file)) {
+    std::replace(manifest_file.begin(), manifest_file.end(), L'\\', L'/');
+  }
   runfiles_dir = GetRunfilesDir(own_path);
   workspace_name = RequireLaunchInfo("workspace_name");
   auto symlinks = launch_info.find("symlink_runfiles_enabled");

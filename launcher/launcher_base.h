@@ -76,6 +76,11 @@ class BinaryLauncherBase {
 void BuildCommandLine(const std::wstring& executable,
                       const std::vector<std::wstring>& quoted_arguments, wchar_t* buffer);
 
+// dir, "/" and relative. A long-form dir ("\\?\") is taken verbatim by the
+// system and so takes no '/': it is joined with '\', and relative's '/'
+// become '\'.
+std::wstring JoinRunfilesPath(const std::wstring& dir, std::wstring relative);
+
 // Where a launcher finds its manifest; empty when there is none.
 std::wstring FindManifestFile(const std::wstring& own_path);
 // Absolute, Windows form, lower case; ends the run when it cannot be made.

@@ -18,7 +18,7 @@ std::wstring BinaryLauncherBase::Rlocation(const std::wstring& path,
                                            RunfilesPath has_workspace_name) const {
   std::optional<std::wstring> runfiles_path = ManifestKey(path, has_workspace_name);
   if (!runfiles_path) return path;
-  if (manifest.empty()) return runfiles_dir + L"/" + *runfiles_path;
+  if (manifest.empty()) return JoinRunfilesPath(runfiles_dir, *runfiles_path);
   std::optional<std::wstring> real_path = manifest.Find(*runfiles_path);
   if (!real_path) {
     ReportErrorAndExit(L"Rlocation failed on %ls, path doesn't exist in MANIFEST file %ls",

@@ -95,6 +95,62 @@ TEST_F(RunfilesTest, ManifestFileVariableWinsAndBadValuesArePassedOver) {
   }
 }
 
+// A caller passes the long form for a deep tree. What was found is what is
+// used, backslashes kept: "//?/" would be taken for a network path.
+TEST_F(RunfilesTest, LongFormVariablesAreUsedAsFound) {
+  std::wstring exe = Stamp(L"app.exe", Python("pkg/main.py"));
+  const std::wstring long_dir = L"\\\\?\\" + dir.path();
+  WriteFileBytes(dir / L"elsewhere\\M", "ws/pkg/main.py from-variable\n");
+  WriteFileBytes(dir / L"rf\\MANIFEST", "ws/pkg/main.py in-rf\n");
+  MakeDirs(dir / L"bare");
+  struct Case {
+    const char* name;
+    EnvChanges env;
+    std::wstring main_file;
+    std::wstring manifest_variable;  // empty: none
+    std::wstring dir_variable;       // empty: none
+  } cases[] = {
+      {"ManifestFile",
+       {{L"RUNFILES_MANIFEST_FILE", long_dir + L"\\elsewhere\\M"}},
+       L"from-variable",
+       long_dir + L"\\elsewhere\\M",
+       L""},
+      {"RunfilesDirWithManifest",
+       {{L"RUNFILES_DIR", long_dir + L"\\rf"}},
+       L"in-rf",
+       long_dir + L"\\rf\\MANIFEST",
+       L""},
+      {"RunfilesDirWithoutManifest",
+       {{L"RUNFILES_DIR", long_dir + L"\\bare"}},
+       AsciiLower(long_dir) + L"\\bare\\ws\\pkg\\main.py",
+       L"",
+       AsciiLower(long_dir) + L"\\bare"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RemoveTree(records());
+    MakeDirs(records());
+    ProcessResult r = Run(exe, {}, c.env);
+    ASSERT_EQ(r.exit_code, 0u) << r.err;
+    EXPECT_EQ(r.err, "");
+    FakeRecord child = Child(L"python");
+    EXPECT_EQ(MainFileOf(child), c.main_file);
+    EXPECT_EQ(child.env[L"RUNFILES_MANIFEST_FILE"], c.manifest_variable);
+    if (!c.dir_variable.empty()) {
+      EXPECT_EQ(child.env[L"RUNFILES_DIR"], c.dir_variable);
+    }
+  }
+
+  // A miss names the manifest as it was found.
+  ProcessResult r = Run(Stamp(L"other.exe", Python("pkg/missing.py")), {},
+                        {{L"RUNFILES_MANIFEST_FILE", long_dir + L"\\elsewhere\\M"}});
+  EXPECT_EQ(r.err,
+            "LAUNCHER ERROR: Rlocation failed on ws/pkg/missing.py, path doesn't exist in "
+            "MANIFEST file " +
+                Utf8(long_dir) + "\\elsewhere\\M\r\n");
+  EXPECT_EQ(r.exit_code, 1u);
+}
+
 TEST_F(RunfilesTest, RunfilesDirVariable) {
   std::wstring exe = Stamp(L"app.exe", Python("pkg/main.py"));
   WriteFileBytes(dir / L"rf\\MANIFEST", "ws/pkg/main.py in-rf\n");
