@@ -3,6 +3,7 @@
 #include "launcher/command_line.h"
 #include "launcher/executor.h"
 #include "launcher/launcher_base.h"
+#include "launcher/util/bounded_text.h"
 #include "launcher/util/error_reporting.h"
 
 namespace zorvu::launcher {
@@ -15,7 +16,7 @@ void BuildCommandLine(const std::wstring& executable,
                       const std::vector<std::wstring>& quoted_arguments, wchar_t* buffer) {
   const std::wstring text = CommandLineText(executable, quoted_arguments);
   if (text.size() > kMaxCommandLine) {
-    ReportErrorAndExit(L"Command line too long: %ls", text.c_str());
+    ReportErrorAndExit(L"Command line too long: %ls", BoundedText(text).c_str());
   }
   text.copy(buffer, text.size());
   buffer[text.size()] = L'\0';

@@ -5,6 +5,7 @@
 #include "launcher/console_events.h"
 #include "launcher/junction_directory.h"
 #include "launcher/util/env.h"
+#include "launcher/util/bounded_text.h"
 #include "launcher/util/error_reporting.h"
 #include "launcher/util/files.h"
 
@@ -29,7 +30,8 @@ void ReportOutcome(const ChildOutcome& outcome, const wchar_t* command_line) {
     case ChildOutcome::End::kInterrupted:
       break;
     case ChildOutcome::End::kNotStarted:
-      ReportError(L"Cannot launch process: %ls\nReason: %hs", command_line, outcome.reason.c_str());
+      ReportError(L"Cannot launch process: %ls\nReason: %hs",
+                  BoundedText(std::wstring(command_line)).c_str(), outcome.reason.c_str());
       break;
     case ChildOutcome::End::kExitCodeLost:
       ReportError(L"Cannot get the exit code of process: %ls\nReason: %hs", command_line,

@@ -1,6 +1,7 @@
 // The Java launcher's own flags. Bare flags count only in front of the first
 // argument for the Java program; "--wrapper_script_flag=" counts anywhere.
 #include "launcher/java_launcher.h"
+#include "launcher/util/bounded_text.h"
 #include "launcher/util/env.h"
 #include "launcher/util/error_reporting.h"
 
@@ -47,7 +48,7 @@ std::vector<std::wstring> JavaBinaryLauncher::ConsumeWrapperFlags() {
     std::wstring wrapped;
     if (MatchFlagPrefix(argument, L"--wrapper_script_flag=", &wrapped)) {
       if (!ApplyWrapperFlag(wrapped)) {
-        ReportErrorAndExit(L"invalid wrapper argument '%ls'", argument.c_str());
+        ReportErrorAndExit(L"invalid wrapper argument '%ls'", BoundedText(argument).c_str());
       }
     } else if (!user_arguments.empty() || !ApplyWrapperFlag(argument)) {
       user_arguments.push_back(argument);

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "launcher/launch_data_format.h"
+#include "launcher/util/bounded_text.h"
 #include "launcher/util/error_reporting.h"
 #include "launcher/util/paths.h"
 #include "src/main/cpp/util/scoped_handle.h"
@@ -141,7 +142,7 @@ bool LaunchBlockReader::ParseLaunchBlock(const char* bytes, int64_t n, LaunchInf
   std::string bad_text;
   ParseError error = launch_data::ParseRecords(bytes, static_cast<size_t>(n), insert, &bad_text);
   if (error == ParseError::kNone) return true;
-  ReportError(ParseErrorFormat(error), bad_text.c_str());
+  ReportError(ParseErrorFormat(error), BoundedText(bad_text).c_str());
   return false;
 }
 

@@ -1,6 +1,7 @@
 // Loading the runfiles manifest into the launcher.
 #include "launcher/launcher_base.h"
 #include "launcher/manifest_file.h"
+#include "launcher/util/bounded_text.h"
 #include "launcher/util/error_reporting.h"
 #include "launcher/util/paths.h"
 
@@ -36,7 +37,7 @@ void BinaryLauncherBase::LoadManifest(const std::wstring& file,
     case ManifestStatus::kCannotRead:
       CannotRead(file);
     case ManifestStatus::kBadLine:
-      ReportErrorAndExit(L"Wrong MANIFEST format at line: %ls", bad_line.c_str());
+      ReportErrorAndExit(L"Wrong MANIFEST format at line: %ls", BoundedText(bad_line).c_str());
   }
 }
 

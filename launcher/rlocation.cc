@@ -1,6 +1,7 @@
 // Runfiles path resolution: through the manifest when it has entries,
 // otherwise below the runfiles directory.
 #include "launcher/launcher_base.h"
+#include "launcher/util/bounded_text.h"
 #include "launcher/util/error_reporting.h"
 #include "src/main/cpp/util/file_windows.h"
 
@@ -22,7 +23,7 @@ std::wstring BinaryLauncherBase::Rlocation(const std::wstring& path,
   std::optional<std::wstring> real_path = manifest.Find(*runfiles_path);
   if (!real_path) {
     ReportErrorAndExit(L"Rlocation failed on %ls, path doesn't exist in MANIFEST file %ls",
-                       runfiles_path->c_str(), manifest_file.c_str());
+                       BoundedText(*runfiles_path).c_str(), BoundedText(manifest_file).c_str());
   }
   return *real_path;
 }

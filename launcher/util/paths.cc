@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "launcher/util/bounded_text.h"
 #include "launcher/util/error_reporting.h"
 #include "src/main/cpp/text/ascii.h"
 #include "src/main/cpp/util/file_windows.h"
@@ -28,7 +29,8 @@ std::wstring RequireAbsoluteWindowsPath(const wchar_t* path) {
   std::wstring result;
   std::string error;
   if (!mintu_util::MakeAbsoluteWindowsPath(path, &result, &error)) {
-    ReportErrorAndExit(L"Couldn't convert %ls to absolute Windows path: %hs", path, error.c_str());
+    ReportErrorAndExit(L"Couldn't convert %ls to absolute Windows path: %hs",
+                       BoundedText(std::wstring(path)).c_str(), error.c_str());
   }
   return result;
 }

@@ -120,6 +120,22 @@ INSTANTIATE_TEST_SUITE_P(Sides, CommandLineLimitTest,
                            return std::string(info.param.name);
                          });
 
+TEST_F(ChildProcessTest, TooLongCommandLineShowsItsFirst1000Characters) {
+  std::wstring long_exe =
+      Stamp(L"long.exe", {{"binary_type", "Python"},
+                          {"workspace_name", "ws"},
+                          {"symlink_runfiles_enabled", "0"},
+                          {"python_bin_path", Utf8(python)},
+                          {"python_file_short_path", std::string(100000, 'm')}});
+  ProcessResult r = Run(long_exe);
+  std::wstring command = L"\"" + python + L"\" " + AsciiLower(dir.path()) +
+                         L"\\long.exe.runfiles/ws/" + std::wstring(100000, L'm');
+  EXPECT_EQ(r.err, "LAUNCHER ERROR: Command line too long: " + Utf8(command.substr(0, 1000)) +
+                       "... (" + std::to_string(command.size()) + " characters)\r\n");
+  EXPECT_EQ(r.exit_code, 1u);
+  EXPECT_EQ(Children(L"python"), 0u);
+}
+
 TEST_F(ChildProcessTest, MissingInterpreterIsReportedWithTheSystemError) {
   std::wstring bash_exe = Stamp(L"tool.exe", {{"binary_type", "Bash"},
                                               {"workspace_name", "ws"},

@@ -241,6 +241,15 @@ TEST_F(RunfilesTest, BadManifests) {
   EXPECT_EQ(Children(L"python"), 0u);
 }
 
+TEST_F(RunfilesTest, LongBadManifestLineIsCut) {
+  std::wstring exe = Stamp(L"app.exe", Python("pkg/main.py"));
+  WriteFileBytes(dir / L"app.exe.runfiles\\MANIFEST", std::string(5000000, 'x') + "\n");
+  ProcessResult r = Run(exe);
+  EXPECT_EQ(r.err, "LAUNCHER ERROR: Wrong MANIFEST format at line: " + std::string(1000, 'x') +
+                       "... (5000000 characters)\r\n");
+  EXPECT_EQ(r.exit_code, 1u);
+}
+
 TEST_F(RunfilesTest, MissFromManifestNamesThePathAndTheManifest) {
   std::wstring exe = Stamp(L"app.exe", Python("pkg/main.py"));
   WriteFileBytes(dir / L"app.exe.runfiles\\MANIFEST", "ws/other x\n");

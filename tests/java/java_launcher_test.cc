@@ -452,6 +452,15 @@ TEST_F(JavaLauncherTest, InvalidWrapperArgumentStopsNamingTheWholeArgument) {
   EXPECT_TRUE(JavaRuns().empty());
 }
 
+TEST_F(JavaLauncherTest, LongInvalidWrapperArgumentIsCut) {
+  Stamp();
+  const std::wstring argument = L"--wrapper_script_flag=" + std::wstring(3000, L'w');
+  ProcessResult r = Run({argument});
+  EXPECT_EQ(r.exit_code, 1u);
+  EXPECT_EQ(r.err, LauncherError(L"invalid wrapper argument '" + argument.substr(0, 1000) +
+                                 L"... (3022 characters)'"));
+}
+
 // ---- Print modes ----
 
 struct PrintCase {

@@ -138,6 +138,17 @@ const BlockCase kBlockCases[] = {
     {"FirstBadRecordStopsTheParse",
      std::string("a=1\0a=2\0abc\0", 12),
      {1, "a=1\n", "LAUNCHER ERROR: Duplicated launch info key: a\r\n"}},
+    // A bad record of more than 1,000 bytes shows its first 1,000.
+    {"LongBadRecordIsCut",
+     std::string(5000, 'r'),
+     {1, "",
+      "LAUNCHER ERROR: Cannot find equal symbol in line: " + std::string(1000, 'r') +
+          "... (5000 bytes)\r\n"}},
+    {"LongBadRecordIsCutBeforeASplitUtf8Sequence",
+     "=" + std::string(998, 'k') + "\xe4\xb8\xad" + std::string(10, 'v'),
+     {1, "",
+      "LAUNCHER ERROR: Key is empty string in line: =" + std::string(998, 'k') +
+          "... (1012 bytes)\r\n"}},
     // Bytes of a bad record are shown one character each, not decoded.
     {"BadRecordBytesShownAsCharacters",
      std::string("\xc3\xa9\0", 3),

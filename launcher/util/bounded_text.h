@@ -1,0 +1,55 @@
+// A text quoted in a message, bounded: an 8 MB value or a 5 MB manifest line
+// must not be echoed whole to standard error. Texts of at most 1,000 units
+// stay as they are; a longer one shows its first 1,000 (fewer when the cut
+// would split a surrogate pair or a UTF-8 sequence), then
+// "... (<total> characters)" for UTF-16 text or "... (<total> bytes)" for
+// 8-bit text.
+//
+// A template over the string type, so that a host whose wchar_t is 32 bits
+// checks the same code with char16_t.
+#ifndef LAUNCHER_UTIL_BOUNDED_TEXT_H_
+#define LAUNCHER_UTIL_BOUNDED_TEXT_H_
+
+#include <cstddef>
+#include <string>
+
+namespace zorvu::launcher {
+
+constexpr size_t kMaxQuotedUnits = 1000;
+
+// Where to cut text of more than limit units: limit, or less so that a
+// surrogate pair or a UTF-8 sequence stays whole.
+template <typename String>
+size_t BoundedCut(const String& text, size_t limit) {
+  size_t cut = limit;
+  if (sizeof(typename String::value_type) == 1) {
+    // Back to the lead byte of a sequence that the cut would split.
+    size_t back = cut;
+    while (back > 0 && cut - back < 3 && (static_cast<unsigned char>(text[back]) & 0xC0) == 0x80) {
+      --back;
+    }
+    const unsigned lead = static_cast<unsigned char>(text[back]);
+    const size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    if (back < cut && back + length > cut) cut = back;
+  } else {
+    const auto last = text[cut - 1];
+    const auto next = text[cut];
+    if (last >= 0xD800 && last <= 0xDBFF && next >= 0xDC00 && next <= 0xDFFF) --cut;
+  }
+  return cut;
+}
+
+template <typename String>
+String BoundedText(const String& text) {
+  using Char = typename String::value_type;
+  if (text.size() <= kMaxQuotedUnits) return text;
+  String bounded = text.substr(0, BoundedCut(text, kMaxQuotedUnits));
+  const std::string tail =
+      "... (" + std::to_string(text.size()) + (sizeof(Char) == 1 ? " bytes)" : " characters)");
+  for (char c : tail) bounded.push_back(static_cast<Char>(c));
+  return bounded;
+}
+
+}  // namespace zorvu::launcher
+
+#endif  // LAUNCHER_UTIL_BOUNDED_TEXT_H_
