@@ -1,13 +1,44 @@
 #include "launcher/bash_launcher.h"
 
+#include <windows.h>
+
+#include <string>
 #include <utility>
 
 #include "launcher/interpreter_arguments.h"
 #include "launcher/util/env.h"
+#include "launcher/util/error_reporting.h"
 #include "launcher/util/files.h"
 #include "launcher/util/paths.h"
 
 namespace zorvu::launcher {
+namespace {
+
+// The system's limit for a variable's value, without its NUL.
+constexpr size_t kMaxVariableLength = 32766;
+
+// PATH with the directory in front, or the end of the run before anything
+// starts: a PATH cut short mid-entry must not reach the child.
+std::wstring PathWithDirectoryInFront(const std::wstring& directory) {
+  std::wstring path;
+  if (!ReadEnvVar(L"PATH", &path)) {
+    // Set but unreadable (not merely unset or empty): the size it reports.
+    const DWORD needed = GetEnvironmentVariableW(L"PATH", nullptr, 0);
+    if (needed > 1) {
+      ReportErrorAndExit(L"Cannot read PATH whole: %hs characters",
+                         std::to_string(needed - 1).c_str());
+    }
+  }
+  std::wstring extended = SearchPathWithDirectoryFirst(directory, path);
+  if (extended.size() > kMaxVariableLength) {
+    ReportErrorAndExit(
+        L"PATH with the Bash directory in front would be %hs characters, more than %hs",
+        std::to_string(extended.size()).c_str(), std::to_string(kMaxVariableLength).c_str());
+  }
+  return extended;
+}
+
+}  // namespace
 
 ExitStatus BashBinaryLauncher::LaunchTarget() {
   std::wstring bash = RequireLaunchInfo("bash_bin_path");
@@ -16,10 +47,7 @@ ExitStatus BashBinaryLauncher::LaunchTarget() {
   if (IsFileOnDisk(bash.c_str())) {
     // A bare name has no directory to put on PATH.
     if (bash.find_first_of(L"\\/") != std::wstring::npos) {
-      std::wstring path;
-      ReadEnvVar(L"PATH", &path);
-      environment.push_back(
-          {L"PATH", SearchPathWithDirectoryFirst(PathWithoutLastComponent(bash), path)});
+      environment.push_back({L"PATH", PathWithDirectoryInFront(PathWithoutLastComponent(bash))});
     }
   } else {
     bash = L"bash.exe";

@@ -35,6 +35,30 @@ TEST_F(BashTest, RunsTheScriptAsDollarZeroWithTheUsersArguments) {
   EXPECT_EQ(child.env[L"PATH"], dir / L"tools\\bin;C:\\windows\\system32");
 }
 
+// The system's limit for a variable is 32,766 characters; beyond it the
+// child would get PATH cut mid-entry.
+TEST_F(BashTest, PathUpToTheLimitReachesTheChildWholeOneMoreIsFatal) {
+  std::wstring bash = Fake(L"tools\\bin\\bash.exe");
+  std::wstring exe = Stamp(L"tool.exe", Bash(Utf8(bash)));
+  const std::wstring directory = dir / L"tools\\bin";
+  for (size_t length : {size_t{32766}, size_t{32767}}) {
+    SCOPED_TRACE(length);
+    RemoveTree(records());
+    MakeDirs(records());
+    std::wstring old_path = L"C:\\p;" + std::wstring(length - directory.size() - 6, L'q');
+    ProcessResult r = Run(exe, {}, {{L"PATH", old_path}});
+    if (length == 32766) {
+      ASSERT_EQ(r.exit_code, 0u) << r.err;
+      EXPECT_EQ(Child(L"bash").env[L"PATH"], directory + L";" + old_path);
+    } else {
+      EXPECT_EQ(r.err, LauncherError(L"PATH with the Bash directory in front would be 32767 "
+                                     L"characters, more than 32766"));
+      EXPECT_EQ(r.exit_code, 1u);
+      EXPECT_EQ(Children(L"bash"), 0u);
+    }
+  }
+}
+
 TEST_F(BashTest, WithoutArgumentsOnlyTheScript) {
   std::wstring bash = Fake(L"tools\\bash.exe");
   ASSERT_EQ(Run(Stamp(L"tool.exe", Bash(Utf8(bash)))).exit_code, 0u);
