@@ -83,11 +83,13 @@ std::string Decode(const std::string& escaped) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::u16string entry = zorvu::fuzz::Utf16Of(data, size);
-  const std::string escaped = zorvu::launcher::EscapeClasspathText(entry);
+  // The launcher's wide text; the host's 32-bit wchar_t holds the same units.
+  const std::u16string units = zorvu::fuzz::Utf16Of(data, size);
+  const std::wstring entry(units.begin(), units.end());
+  const std::string escaped = zorvu::launcher::EscapeClasspathEntry(entry);
   std::string decoded = Decode(escaped);
   // An encoded '/' of the entry and a '\' written as '/' decode alike; the
   // entry's own '/' is always encoded, so compare with both as '/'.
-  Check(decoded == Utf8WithSlashes(entry));
+  Check(decoded == Utf8WithSlashes(units));
   return 0;
 }

@@ -13,6 +13,8 @@
 #include <cstddef>
 #include <string>
 
+#include "src/main/cpp/text/utf16.h"
+
 namespace zorvu::launcher {
 
 constexpr size_t kMaxQuotedUnits = 1000;
@@ -32,9 +34,7 @@ size_t BoundedCut(const String& text, size_t limit) {
     const size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
     if (back < cut && back + length > cut) cut = back;
   } else {
-    const auto last = text[cut - 1];
-    const auto next = text[cut];
-    if (last >= 0xD800 && last <= 0xDBFF && next >= 0xDC00 && next <= 0xDFFF) --cut;
+    if (text::IsHighSurrogate(text[cut - 1]) && text::IsLowSurrogate(text[cut])) --cut;
   }
   return cut;
 }
