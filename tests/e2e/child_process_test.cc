@@ -106,7 +106,8 @@ TEST_P(CommandLineLimitTest, LongestLineArrivesWholeOneMoreIsFatal) {
     EXPECT_EQ(child.command_line, command);
     EXPECT_EQ(child.argv, (std::vector<std::wstring>{python, main_file, argument}));
   } else {
-    EXPECT_EQ(r.err, "LAUNCHER ERROR: Command line too long: " + Utf8(command) + "\r\n");
+    EXPECT_EQ(r.err, "LAUNCHER ERROR: Command line too long: " + Utf8(command.substr(0, 1000)) +
+                         "... (" + std::to_string(command.size()) + " characters)\r\n");
     EXPECT_EQ(r.exit_code, 1u);
     EXPECT_EQ(Children(L"python"), 0u);
   }
@@ -169,7 +170,7 @@ CHILD_CASE(BuildCommandLineOf32767) {
 TEST(BuildCommandLineTest, Refuses32767Characters) {
   ProcessResult r = RunChildCase("BuildCommandLineOf32767");
   EXPECT_EQ(r.err, "LAUNCHER ERROR: Command line too long: \"C:\\x.exe\" " +
-                       std::string(32767 - 11, 'a') + "\r\n");
+                       std::string(1000 - 11, 'a') + "... (32767 characters)\r\n");
   EXPECT_EQ(r.exit_code, 1u);
 }
 
