@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "fuzz/utf16_input.h"
-#include "launcher/quoting.h"
+#include "launcher/command_line.h"
 
 namespace {
 
@@ -59,16 +59,22 @@ std::vector<std::u16string> Split(const std::u16string& line) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::vector<std::u16string> arguments =
       zorvu::fuzz::PiecesAtNul(zorvu::fuzz::Utf16Of(data, size));
-  std::u16string line;
+  // The launcher's wide text; the host's 32-bit wchar_t holds the same units.
+  std::vector<std::wstring> wide;
+  std::vector<std::wstring> quoted;
   for (const std::u16string& argument : arguments) {
-    std::u16string quoted = zorvu::launcher::QuoteCommandLineArgument(argument);
+    wide.emplace_back(argument.begin(), argument.end());
+    quoted.push_back(zorvu::launcher::QuoteWindowsArgument(wide.back()));
     // Text without blank, tab or quote is passed as it is.
     if (!argument.empty() && argument.find_first_of(u" \t\"") == std::u16string::npos) {
-      Check(quoted == argument);
+      Check(quoted.back() == wide.back());
     }
-    if (!line.empty()) line.push_back(u' ');
-    line += quoted;
   }
-  Check(Split(line) == arguments);
+  const std::wstring line = zorvu::launcher::CommandLineText(L"C:\\x.exe", quoted);
+  // The executable is always in quotes and never quoted further.
+  const std::wstring program = L"\"C:\\x.exe\"";
+  Check(line.compare(0, program.size(), program) == 0);
+  std::u16string rest(line.begin() + program.size(), line.end());
+  Check(Split(rest) == arguments);
   return 0;
 }
