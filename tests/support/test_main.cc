@@ -5,5 +5,5 @@ int main(int argc, char** argv) {
   zorvu::testing::LeaveStartedMark();
   zorvu::testing::RunChildCaseIfRequested();
   ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
+  return zorvu::testing::RecordResultInMark(RUN_ALL_TESTS());
 }

@@ -68,6 +68,10 @@ void RunChildCaseIfRequested();
 // that %ZORVU_STARTED_MARK% names, so that scripts/wine-run can tell a start
 // that Wine ended before main from a run of the program.
 void LeaveStartedMark();
+// Called with main's result as it ends: writes it into that mark and
+// returns it, so that wine-run can tell a failure of Wine's own teardown
+// after the program ended from the program's result.
+int RecordResultInMark(int result);
 
 #define CHILD_CASE(name)                                                     \
   static void ChildCase_##name();                                            \
