@@ -5,6 +5,7 @@
 #include "tools/stamp/file_io.h"
 #include "tools/stamp/help_text.h"
 #include "tools/stamp/launch_tail.h"
+#include "tools/stamp/record_check.h"
 #include "tools/stamp/records.h"
 
 namespace zorvu::stamp {
@@ -41,6 +42,19 @@ bool CollectRecords(const Options& options, std::vector<Record>* records, std::s
   return true;
 }
 
+// Refusals alone when there are any, else the warnings; false on a refusal.
+bool CheckKinds(const std::vector<Record>& records, std::FILE* err) {
+  const std::vector<launch_data::Finding> findings = launch_data::CheckLaunchRecords(records);
+  bool refused = false;
+  for (const launch_data::Finding& finding : findings) refused = refused || finding.IsRefusal();
+  for (const launch_data::Finding& finding : findings) {
+    if (finding.IsRefusal() == refused) {
+      std::fprintf(err, "stamp: %s\n", DescribeFinding(finding).c_str());
+    }
+  }
+  return !refused;
+}
+
 std::string AlreadyStampedMessage(const std::string& path, const LaunchTail& tail) {
   const Record& first = tail.records.front();
   return path + " already ends in launch data (its first record " +
@@ -51,6 +65,7 @@ int Stamp(const Options& options, std::FILE* err) {
   std::vector<Record> records;
   std::string error;
   if (!CollectRecords(options, &records, &error)) return Fail(err, kExitRefused, error);
+  if (!CheckKinds(records, err)) return kExitRefused;
 
   std::string bytes;
   if (!ReadInputFile(options.launcher, &bytes, &error)) return Fail(err, kExitRefused, error);
@@ -78,7 +93,9 @@ int Print(const Options& options, std::FILE* out, std::FILE* err) {
   // The bytes as stored, on every system: a value's own CR or LF included.
   SetBinaryMode(out);
   for (const Record& record : tail.records) {
-    const std::string line = record.key + "=" + record.value + "\n";
+    std::string line = record.key + "=" + record.value;
+    if (IsUnknownKey(tail.records, record.key)) line += "  # unknown key";
+    line += "\n";
     std::fwrite(line.data(), 1, line.size(), out);
   }
   if (std::fflush(out) != 0 || std::ferror(out)) {

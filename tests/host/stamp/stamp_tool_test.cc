@@ -20,6 +20,24 @@ std::string Trailer(int64_t n) {
   return bytes;
 }
 
+// Hand-made block bytes: each record and one NUL, then the length.
+std::string BlockOf(const std::vector<std::string>& records) {
+  std::string block;
+  for (const std::string& record : records) block += record + '\0';
+  return block + Trailer(static_cast<int64_t>(block.size()));
+}
+
+// The keys every Bash launch reads, as a records file holds them.
+const std::vector<std::string> kBashRecords = {"binary_type=Bash", "workspace_name=main",
+                                               "symlink_runfiles_enabled=0", "bash_bin_path=bash",
+                                               "bash_file_rlocationpath=main/hello.sh"};
+
+std::string RecordsFileOf(const std::vector<std::string>& records) {
+  std::string text;
+  for (const std::string& record : records) text += record + "\n";
+  return text;
+}
+
 // An executable that ends, as linkers often leave them, in zero bytes.
 const std::string kLauncher = std::string("MZ\x90\0launcher code", 17) + std::string(16, '\0');
 
@@ -41,6 +59,7 @@ class StampToolTest : public ::testing::Test {
   void SetUp() override {
     WriteFile(launcher, kLauncher);
     chmod(launcher.c_str(), 0755);
+    WriteFile(bash_records, RecordsFileOf(kBashRecords));
   }
 
   // "{dir}" in args stands for the test's directory.
@@ -52,19 +71,26 @@ class StampToolTest : public ::testing::Test {
   TempDir dir;
   const std::string launcher = dir / "launcher";
   const std::string tool = dir / "tool";
+  const std::string bash_records = dir / "bash.records";
 };
 
 TEST_F(StampToolTest, WritesTheExampleBytes) {
-  ToolResult r = Run({"--launcher", launcher, "--output", tool, "--record", "binary_type=Bash",
-                      "--record", "workspace_name=main"});
+  ToolResult r =
+      Run({"--launcher", launcher, "--output", tool, "--record", "binary_type=Bash", "--record",
+           "workspace_name=main", "--record", "symlink_runfiles_enabled=0", "--record",
+           "bash_bin_path=bash", "--record", "bash_file_rlocationpath=main/hello.sh"});
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(ReadFile(tool), kLauncher + std::string("binary_type=Bash\0workspace_name=main\0"
-                                                    "\x25\0\0\0\0\0\0\0",
-                                                    45));
+                                                    "symlink_runfiles_enabled=0\0"
+                                                    "bash_bin_path=bash\0"
+                                                    "bash_file_rlocationpath=main/hello.sh\0"
+                                                    "\x79\0\0\0\0\0\0\0",
+                                                    129));
   // Nothing left beside the output.
-  EXPECT_EQ(DirectoryEntries(dir.path()), (std::vector<std::string>{"launcher", "tool"}));
+  EXPECT_EQ(DirectoryEntries(dir.path()),
+            (std::vector<std::string>{"bash.records", "launcher", "tool"}));
 }
 
 TEST_F(StampToolTest, RecordsKeepTheirOrderAcrossFilesAndCommandLine) {
@@ -72,12 +98,14 @@ TEST_F(StampToolTest, RecordsKeepTheirOrderAcrossFilesAndCommandLine) {
   WriteFile(dir / "two.records",
             "\xef\xbb\xbf"
             "e=\xc3\xa9");
-  ToolResult r =
-      Run({"--launcher=" + launcher, "--output=" + tool, "--record", "a=1", "--records-file",
-           dir / "one.records", "--record=d=\r\n", "--records-file=" + dir / "two.records"});
+  ToolResult r = Run({"--launcher=" + launcher, "--output=" + tool, "--records-file", bash_records,
+                      "--record", "a=1", "--records-file", dir / "one.records", "--record=d=\r\n",
+                      "--records-file=" + dir / "two.records"});
   ASSERT_EQ(r.exit_code, 0) << r.err;
-  EXPECT_EQ(ReadFile(tool),
-            kLauncher + std::string("a=1\0b=2\0c=x=y\0d=\r\n\0e=\xc3\xa9\0", 24) + Trailer(24));
+  std::vector<std::string> records = kBashRecords;
+  for (const char* added : {"a=1", "b=2", "c=x=y", "d=\r\n", "e=\xc3\xa9"})
+    records.push_back(added);
+  EXPECT_EQ(ReadFile(tool), kLauncher + BlockOf(records));
 }
 
 TEST_F(StampToolTest, KeepsThePermissionsOfTheLauncher) {
@@ -86,9 +114,11 @@ TEST_F(StampToolTest, KeepsThePermissionsOfTheLauncher) {
   for (mode_t mode : {0755, 0700, 0751}) {
     SCOPED_TRACE(mode);
     chmod(launcher.c_str(), mode);
-    ASSERT_EQ(Run({"--launcher", launcher, "--output", tool, "--record", "k=v"}).exit_code, 0);
+    ASSERT_EQ(
+        Run({"--launcher", launcher, "--output", tool, "--records-file", bash_records}).exit_code,
+        0);
     EXPECT_EQ(ModeOf(tool), mode);
-    EXPECT_EQ(ReadFile(tool), kLauncher + std::string("k=v\0", 4) + Trailer(4));
+    EXPECT_EQ(ReadFile(tool), kLauncher + BlockOf(kBashRecords));
   }
 }
 
@@ -173,15 +203,17 @@ INSTANTIATE_TEST_SUITE_P(Records, StampRefusalTest, ::testing::ValuesIn(kRefusal
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StampToolTest, UnreadableLauncherOrUnwritableOutput) {
-  ToolResult r = Run({"--launcher", "{dir}/missing", "--output", tool, "--record", "k=v"});
+  ToolResult r =
+      Run({"--launcher", "{dir}/missing", "--output", tool, "--records-file", bash_records});
   EXPECT_EQ(r.exit_code, 1);
   EXPECT_EQ(r.err, "stamp: cannot open " + dir / "missing" + ": No such file or directory\n");
 
-  r = Run({"--launcher", launcher, "--output", "{dir}/no/such/tool", "--record", "k=v"});
+  r = Run(
+      {"--launcher", launcher, "--output", "{dir}/no/such/tool", "--records-file", bash_records});
   EXPECT_EQ(r.exit_code, 1);
   EXPECT_EQ(r.err, "stamp: cannot create a file beside " + dir / "no/such/tool" +
                        ": No such file or directory\n");
-  EXPECT_EQ(DirectoryEntries(dir.path()), (std::vector<std::string>{"launcher"}));
+  EXPECT_EQ(DirectoryEntries(dir.path()), (std::vector<std::string>{"bash.records", "launcher"}));
 }
 
 struct UsageCase {
@@ -214,24 +246,28 @@ TEST_F(StampToolTest, UsageErrors) {
 }
 
 TEST_F(StampToolTest, AnAlreadyStampedLauncherIsReplacedOnlyWhenAsked) {
-  ASSERT_EQ(Run({"--launcher", launcher, "--output", tool, "--record", "binary_type=Bash",
-                 "--record", "k=old"})
-                .exit_code,
-            0);
+  ASSERT_EQ(
+      Run({"--launcher", launcher, "--output", tool, "--records-file", bash_records}).exit_code, 0);
   const std::string stamped = ReadFile(tool);
+  std::vector<std::string> python = {"binary_type=Python", "workspace_name=new",
+                                     "symlink_runfiles_enabled=1", "python_bin_path=python",
+                                     "python_file_short_path=main.py"};
+  WriteFile(dir / "python.records", RecordsFileOf(python));
 
-  ToolResult refused = Run({"--launcher", tool, "--output", dir / "again", "--record", "k=new"});
+  ToolResult refused = Run(
+      {"--launcher", tool, "--output", dir / "again", "--records-file", dir / "python.records"});
   EXPECT_EQ(refused.exit_code, 1);
   EXPECT_EQ(refused.err, "stamp: " + tool +
                              " already ends in launch data (its first record "
                              "\"binary_type=Bash\"); give --replace to replace it\n");
-  EXPECT_EQ(DirectoryEntries(dir.path()), (std::vector<std::string>{"launcher", "tool"}));
+  EXPECT_EQ(DirectoryEntries(dir.path()),
+            (std::vector<std::string>{"bash.records", "launcher", "python.records", "tool"}));
 
   // In place: the old block goes, the executable before it stays.
-  ToolResult replaced =
-      Run({"--launcher", tool, "--output", tool, "--replace", "--record", "k=new"});
+  ToolResult replaced = Run({"--launcher", tool, "--output", tool, "--replace", "--records-file",
+                             dir / "python.records"});
   ASSERT_EQ(replaced.exit_code, 0) << replaced.err;
-  EXPECT_EQ(ReadFile(tool), kLauncher + std::string("k=new\0", 6) + Trailer(6));
+  EXPECT_EQ(ReadFile(tool), kLauncher + BlockOf(python));
 }
 
 // Tails that are not launch data belong to the executable: they are kept and
@@ -250,31 +286,64 @@ TEST_F(StampToolTest, TailsThatAreNotLaunchDataAreKept) {
     for (bool replace : {false, true}) {
       SCOPED_TRACE(testing::PrintToString(input) + (replace ? " --replace" : ""));
       WriteFile(launcher, input);
-      std::vector<std::string> args = {"--launcher", launcher, "--output", tool, "--record", "k=v"};
+      std::vector<std::string> args = {"--launcher", launcher,         "--output",
+                                       tool,         "--records-file", bash_records};
       if (replace) args.push_back("--replace");
       ToolResult r = Run(args);
       ASSERT_EQ(r.exit_code, 0) << r.err;
-      EXPECT_EQ(ReadFile(tool), input + std::string("k=v\0", 4) + Trailer(4));
+      EXPECT_EQ(ReadFile(tool), input + BlockOf(kBashRecords));
     }
   }
 }
 
+// Keys that no launcher reads, or not that kind's, are marked.
 TEST_F(StampToolTest, PrintsTheRecordsAsStored) {
-  WriteFile(tool, kLauncher + std::string("\0a=1\0\0b=x=y\0c=\r\n\0e=\xc3\xa9", 21) + Trailer(21));
-  ToolResult r = Run({"--print", tool});
-  EXPECT_EQ(r.exit_code, 0);
-  EXPECT_EQ(r.out, "a=1\nb=x=y\nc=\r\n\ne=\xc3\xa9\n");
-  EXPECT_EQ(r.err, "");
+  struct Case {
+    std::string block;
+    std::string out;
+  };
+  const Case cases[] = {
+      {std::string("\0a=1\0\0b=x=y\0c=\r\n\0e=\xc3\xa9", 21),
+       "a=1  # unknown key\nb=x=y  # unknown key\nc=\r\n  # unknown key\ne=\xc3\xa9  # unknown "
+       "key\n"},
+      {std::string("\0binary_type=Bash\0\0workspace_name=x=y\0bash_bin_path=\r\n\0"
+                   "java_version=\xc3\xa9",
+                   70),
+       "binary_type=Bash\nworkspace_name=x=y\nbash_bin_path=\r\n\n"
+       "java_version=\xc3\xa9  # unknown key\n"},
+      // Without a kind the launcher knows, only keys no kind reads are unknown.
+      {std::string("binary_type=Perl\0java_version=9\0use_zip_file=1\0colour=red", 57),
+       "binary_type=Perl\njava_version=9\nuse_zip_file=1\ncolour=red  # unknown key\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.out);
+    WriteFile(tool, kLauncher + c.block + Trailer(static_cast<int64_t>(c.block.size())));
+    ToolResult r = Run({"--print", tool});
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.err, "");
+  }
 }
 
 TEST_F(StampToolTest, PrintsWhatItStamped) {
-  ASSERT_EQ(Run({"--launcher", launcher, "--output", tool, "--record", "binary_type=Java",
-                 "--record", "java_start_class=Main"})
+  ASSERT_EQ(Run({"--launcher", launcher,
+                 "--output",   tool,
+                 "--record",   "binary_type=Java",
+                 "--record",   "workspace_name=main",
+                 "--record",   "symlink_runfiles_enabled=0",
+                 "--record",   "java_bin_path=jdk/bin/java",
+                 "--record",   "java_start_class=Main",
+                 "--record",   "classpath=app.jar",
+                 "--record",   "jvm_flags=",
+                 "--record",   "java_version=17"})
                 .exit_code,
             0);
   ToolResult r = Run({"--print", tool});
   EXPECT_EQ(r.exit_code, 0);
-  EXPECT_EQ(r.out, "binary_type=Java\njava_start_class=Main\n");
+  EXPECT_EQ(r.out,
+            "binary_type=Java\nworkspace_name=main\nsymlink_runfiles_enabled=0\n"
+            "java_bin_path=jdk/bin/java\njava_start_class=Main\nclasspath=app.jar\njvm_flags=\n"
+            "java_version=17\n");
 }
 
 TEST_F(StampToolTest, PrintRefusesFilesWithoutLaunchData) {
