@@ -24,6 +24,26 @@ std::string Trailer(int64_t n) {
   return bytes;
 }
 
+// The keys every Bash launch reads.
+const std::vector<std::wstring> kBashRecords = {
+    L"binary_type=Bash", L"workspace_name=main", L"symlink_runfiles_enabled=0",
+    L"bash_bin_path=bash", L"bash_file_rlocationpath=main/hello.sh"};
+
+std::string BlockOf(const std::vector<std::wstring>& records) {
+  std::string block;
+  for (const std::wstring& record : records) block += Utf8(record) + '\0';
+  return block + Trailer(static_cast<int64_t>(block.size()));
+}
+
+std::vector<std::wstring> RecordArgs(const std::vector<std::wstring>& records) {
+  std::vector<std::wstring> args;
+  for (const std::wstring& record : records) {
+    args.push_back(L"--record");
+    args.push_back(record);
+  }
+  return args;
+}
+
 ProcessResult Stamp(const std::vector<std::wstring>& args) {
   std::vector<std::wstring> argv = {BuiltProgram(L"stamp.exe")};
   argv.insert(argv.end(), args.begin(), args.end());
@@ -41,34 +61,44 @@ class StampExeTest : public ::testing::Test {
 TEST_F(StampExeTest, WritesTheExampleBytes) {
   std::wstring out = dir / L"tool.exe";
   ProcessResult r = Stamp({L"--launcher", launcher_exe, L"--output", out, L"--record",
-                           L"binary_type=Bash", L"--record", L"workspace_name=main"});
+                           L"binary_type=Bash", L"--record", L"workspace_name=main", L"--record",
+                           L"symlink_runfiles_enabled=0", L"--record", L"bash_bin_path=bash",
+                           L"--record", L"bash_file_rlocationpath=main/hello.sh"});
   ASSERT_EQ(r.exit_code, 0u) << r.err;
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(ReadFileBytes(out),
             ReadFileBytes(launcher_exe) + std::string("binary_type=Bash\0workspace_name=main\0"
-                                                      "\x25\0\0\0\0\0\0\0",
-                                                      45));
+                                                      "symlink_runfiles_enabled=0\0"
+                                                      "bash_bin_path=bash\0"
+                                                      "bash_file_rlocationpath=main/hello.sh\0"
+                                                      "\x79\0\0\0\0\0\0\0",
+                                                      129));
 }
 
 // Values the command line can carry and a records file cannot: CR and LF,
 // and text beyond ASCII, all the way through the launcher's reader.
 TEST_F(StampExeTest, LauncherReaderTakesBackWhatTheToolWrote) {
   std::wstring records_file = dir / L"tool.records";
-  WriteFileBytes(records_file, "from_file=x=y\r\nempty=\r\n");
+  WriteFileBytes(records_file,
+                 "workspace_name=x=y\r\npython_file_short_path=\r\nsymlink_runfiles_enabled=1\r\n"
+                 "use_zip_file=1\n");
   std::wstring out = dir / L"tool.exe";
   const std::wstring path = L"C:\\J\u00f6rg\\\u4e2d\U0001F600";
   ProcessResult r = Stamp({L"--launcher", launcher_exe, L"--output", out, L"--record",
                            L"binary_type=Python", L"--records-file", records_file, L"--record",
-                           L"lines=a\r\nb\n", L"--record", L"path=" + path});
+                           L"lines=a\r\nb\n", L"--record", L"python_bin_path=" + path});
   ASSERT_EQ(r.exit_code, 0u) << r.err;
+  EXPECT_EQ(r.err, "stamp: warning: a Python target does not read the key \"lines\"\r\n");
 
   LaunchInfoMap launch_info;
   ASSERT_TRUE(LaunchBlockReader::LoadLaunchInfo(out, &launch_info));
   EXPECT_EQ(launch_info, (LaunchInfoMap{{"binary_type", L"Python"},
-                                        {"from_file", L"x=y"},
-                                        {"empty", L""},
+                                        {"workspace_name", L"x=y"},
+                                        {"python_file_short_path", L""},
+                                        {"symlink_runfiles_enabled", L"1"},
+                                        {"use_zip_file", L"1"},
                                         {"lines", L"a\r\nb\n"},
-                                        {"path", path}}));
+                                        {"python_bin_path", path}}));
 }
 
 TEST_F(StampExeTest, PrintsHandMadeBytes) {
@@ -77,7 +107,7 @@ TEST_F(StampExeTest, PrintsHandMadeBytes) {
   WriteFileBytes(file, "MZ" + block + Trailer(18));
   ProcessResult r = Stamp({L"--print", file});
   EXPECT_EQ(r.exit_code, 0u);
-  EXPECT_EQ(r.out, "a=1\nb=x=y\nc=\r\n\n");
+  EXPECT_EQ(r.out, "a=1  # unknown key\nb=x=y  # unknown key\nc=\r\n  # unknown key\n");
   EXPECT_EQ(r.err, "");
 }
 
@@ -85,9 +115,11 @@ TEST_F(StampExeTest, NonAsciiPaths) {
   std::wstring in = dir / L"\u00e9\u4e2d in.exe";
   std::wstring out = dir / L"\u00f1 out\U0001F600.exe";
   CopyFileOrFail(launcher_exe, in);
-  ProcessResult r = Stamp({L"--launcher", in, L"--output", out, L"--record", L"k=v"});
+  std::vector<std::wstring> args = {L"--launcher", in, L"--output", out};
+  for (const std::wstring& arg : RecordArgs(kBashRecords)) args.push_back(arg);
+  ProcessResult r = Stamp(args);
   ASSERT_EQ(r.exit_code, 0u) << r.err;
-  EXPECT_EQ(ReadFileBytes(out), ReadFileBytes(in) + std::string("k=v\0\x04\0\0\0\0\0\0\0", 12));
+  EXPECT_EQ(ReadFileBytes(out), ReadFileBytes(in) + BlockOf(kBashRecords));
 }
 
 // A path deeper than MAX_PATH, without the system's long-path opt-in.
@@ -96,30 +128,36 @@ TEST_F(StampExeTest, LongOutputPath) {
   while (deep.size() < 300) deep += L"\\" + std::wstring(40, L'd');
   MakeDirs(deep);
   std::wstring out = deep + L"\\tool.exe";
-  ProcessResult r = Stamp({L"--launcher", launcher_exe, L"--output", out, L"--record", L"k=v"});
+  std::vector<std::wstring> args = {L"--launcher", launcher_exe, L"--output", out};
+  for (const std::wstring& arg : RecordArgs(kBashRecords)) args.push_back(arg);
+  ProcessResult r = Stamp(args);
   ASSERT_EQ(r.exit_code, 0u) << r.err;
-  EXPECT_EQ(ReadFileBytes(out),
-            ReadFileBytes(launcher_exe) + std::string("k=v\0\x04\0\0\0\0\0\0\0", 12));
+  EXPECT_EQ(ReadFileBytes(out), ReadFileBytes(launcher_exe) + BlockOf(kBashRecords));
 }
 
 TEST_F(StampExeTest, ReplacesInPlaceOnlyWhenAsked) {
   std::wstring out = dir / L"tool.exe";
-  ASSERT_EQ(Stamp({L"--launcher", launcher_exe, L"--output", out, L"--record", L"k=old"}).exit_code,
-            0u);
+  std::vector<std::wstring> old_records = kBashRecords;
+  std::vector<std::wstring> new_records = kBashRecords;
+  new_records[1] = L"workspace_name=new";
+  std::vector<std::wstring> args = {L"--launcher", launcher_exe, L"--output", out};
+  for (const std::wstring& arg : RecordArgs(old_records)) args.push_back(arg);
+  ASSERT_EQ(Stamp(args).exit_code, 0u);
   const std::string stamped = ReadFileBytes(out);
 
-  ProcessResult refused = Stamp({L"--launcher", out, L"--output", out, L"--record", L"k=new"});
+  std::vector<std::wstring> again = {L"--launcher", out, L"--output", out};
+  for (const std::wstring& arg : RecordArgs(new_records)) again.push_back(arg);
+  ProcessResult refused = Stamp(again);
   EXPECT_EQ(refused.exit_code, 1u);
   EXPECT_EQ(refused.err, "stamp: " + Utf8(out) +
-                             " already ends in launch data (its first record \"k=old\"); "
-                             "give --replace to replace it\r\n");
+                             " already ends in launch data (its first record "
+                             "\"binary_type=Bash\"); give --replace to replace it\r\n");
   EXPECT_EQ(ReadFileBytes(out), stamped);
 
-  ProcessResult replaced =
-      Stamp({L"--launcher", out, L"--output", out, L"--record", L"k=new", L"--replace"});
+  again.push_back(L"--replace");
+  ProcessResult replaced = Stamp(again);
   ASSERT_EQ(replaced.exit_code, 0u) << replaced.err;
-  EXPECT_EQ(ReadFileBytes(out),
-            ReadFileBytes(launcher_exe) + std::string("k=new\0\x06\0\0\0\0\0\0\0", 14));
+  EXPECT_EQ(ReadFileBytes(out), ReadFileBytes(launcher_exe) + BlockOf(new_records));
 }
 
 TEST_F(StampExeTest, RefusesArgumentsThatAreNotUnicode) {
@@ -132,32 +170,56 @@ TEST_F(StampExeTest, RefusesArgumentsThatAreNotUnicode) {
   EXPECT_FALSE(PathExists(out));
 }
 
-// The user's road: stamp the launcher, start it, read what it says.
+// The user's road: launch data the launcher would stop on is refused by the
+// tool before anything is written; stamped by hand, the launcher says why.
 TEST_F(StampExeTest, StampedLauncherStartsWithItsData) {
   struct Case {
     std::vector<std::wstring> records;
-    std::string err;
+    std::string tool_err;
+    std::string launcher_err;
   };
   const Case cases[] = {
-      {{L"binary_type=Perl"}, "LAUNCHER ERROR: Unknown binary type, cannot launch anything.\r\n"},
-      {{L"binary_type=Bash"},
+      {{L"binary_type=Perl"},
+       "stamp: refused: binary_type \"Perl\" is not Bash, Python or Java (letter case "
+       "counts)\r\n",
+       "LAUNCHER ERROR: Unknown binary type, cannot launch anything.\r\n"},
+      {{L"binary_type=Bash", L"symlink_runfiles_enabled=0", L"bash_bin_path=bash",
+        L"bash_file_rlocationpath=main/hello.sh"},
+       "stamp: refused: a Bash target needs workspace_name on every launch\r\n",
        "LAUNCHER ERROR: Cannot find key \"workspace_name\" from launch data.\r\n\r\n"},
       {{L"workspace_name=main"},
+       "stamp: refused: no binary_type: every launch reads it to choose Bash, Python or Java\r\n",
        "LAUNCHER ERROR: Cannot find key \"binary_type\" from launch data.\r\n"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.err);
-    std::wstring out = dir / L"app.exe";
+    SCOPED_TRACE(c.launcher_err);
+    std::wstring out = dir / (L"app" + std::to_wstring(&c - cases) + L".exe");
     std::vector<std::wstring> args = {L"--launcher", launcher_exe, L"--output", out};
+    for (const std::wstring& arg : RecordArgs(c.records)) args.push_back(arg);
+    ProcessResult stamped = Stamp(args);
+    EXPECT_EQ(stamped.exit_code, 1u);
+    EXPECT_EQ(stamped.err, c.tool_err);
+    EXPECT_FALSE(PathExists(out));
+
+    LaunchRecords by_hand;
     for (const std::wstring& record : c.records) {
-      args.push_back(L"--record");
-      args.push_back(record);
+      const size_t equal = record.find(L'=');
+      by_hand.push_back({Utf8(record.substr(0, equal)), Utf8(record.substr(equal + 1))});
     }
-    ASSERT_EQ(Stamp(args).exit_code, 0u);
+    StampLauncher(out, by_hand);
     ProcessResult r = RunProcess(CommandLineOf({out}));
     EXPECT_EQ(r.exit_code, 1u);
-    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(r.err, c.launcher_err);
   }
+
+  // Complete data starts the target: here bash, found by the system's search.
+  std::wstring out = dir / L"hello.exe";
+  std::vector<std::wstring> args = {L"--launcher", launcher_exe, L"--output", out};
+  for (const std::wstring& arg : RecordArgs(kBashRecords)) args.push_back(arg);
+  ASSERT_EQ(Stamp(args).exit_code, 0u);
+  ProcessResult r = RunProcess(CommandLineOf({out, L"--print_launcher_command"}));
+  EXPECT_EQ(r.exit_code, 0u) << r.err;
+  EXPECT_EQ(r.out.rfind("bash.exe\r\n-c\r\n", 0), 0u) << r.out;
 }
 
 // What the launcher says of launch data that the tool would never write.
