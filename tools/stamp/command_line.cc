@@ -81,8 +81,8 @@ bool CheckCombination(Options* options, std::string* error) {
 bool ParseCommandLine(const std::vector<std::string>& args, Options* options, std::string* error) {
   *options = Options();
   for (size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--help") {
-      options->mode = Mode::kHelp;
+    if (args[i] == "--help" || args[i] == "--version") {
+      options->mode = args[i] == "--help" ? Mode::kHelp : Mode::kVersion;
       return true;
     }
     Argument arg = SplitArgument(args[i]);

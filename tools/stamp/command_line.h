@@ -7,7 +7,7 @@
 
 namespace zorvu::stamp {
 
-enum class Mode { kStamp, kPrint, kHelp };
+enum class Mode { kStamp, kPrint, kHelp, kVersion };
 
 // A --record text or a --records-file path, in command-line order: the
 // records keep the order in which they were given.

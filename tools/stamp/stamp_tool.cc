@@ -7,6 +7,8 @@
 #include "tools/stamp/launch_tail.h"
 #include "tools/stamp/record_check.h"
 #include "tools/stamp/records.h"
+#include "tools/stamp/version_resource.h"
+#include "zorvu/version.h"
 
 namespace zorvu::stamp {
 
@@ -92,6 +94,8 @@ int Print(const Options& options, std::FILE* out, std::FILE* err) {
   }
   // The bytes as stored, on every system: a value's own CR or LF included.
   SetBinaryMode(out);
+  const std::string version = ProductVersionOf(bytes);
+  if (!version.empty()) std::fprintf(out, "# launcher version %s\n", version.c_str());
   for (const Record& record : tail.records) {
     std::string line = record.key + "=" + record.value;
     if (IsUnknownKey(tail.records, record.key)) line += "  # unknown key";
@@ -113,6 +117,9 @@ int RunStampTool(const std::vector<std::string>& args, std::FILE* out, std::FILE
   switch (options.mode) {
     case Mode::kHelp:
       std::fputs(kHelpText, out);
+      return kExitOk;
+    case Mode::kVersion:
+      std::fputs("stamp " ZORVU_VERSION "\n", out);
       return kExitOk;
     case Mode::kPrint:
       return Print(options, out, err);

@@ -1,0 +1,75 @@
+// The release version as Windows shows it: launcher.exe's version resource
+// read with the system's own calls, and the same version from stamp.exe.
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "gtest/gtest.h"
+#include "tests/support/test_support.h"
+#include "zorvu/version.h"
+
+namespace zorvu::testing {
+namespace {
+
+class LauncherVersionTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::wstring launcher = BuiltProgram(L"launcher.exe");
+    DWORD ignored = 0;
+    const DWORD size = GetFileVersionInfoSizeW(launcher.c_str(), &ignored);
+    ASSERT_NE(size, 0u) << "no version resource, error " << GetLastError();
+    info.resize(size);
+    ASSERT_TRUE(GetFileVersionInfoW(launcher.c_str(), 0, size, info.data()));
+  }
+
+  std::wstring StringValue(const std::wstring& name) {
+    void* value = nullptr;
+    UINT length = 0;
+    const std::wstring path = L"\\StringFileInfo\\040904B0\\" + name;
+    if (!VerQueryValueW(info.data(), path.c_str(), &value, &length) || length == 0) {
+      ADD_FAILURE() << "no " << Utf8(name);
+      return L"";
+    }
+    return static_cast<const wchar_t*>(value);
+  }
+
+  std::vector<char> info;
+};
+
+TEST_F(LauncherVersionTest, FileAndProductVersion) {
+  EXPECT_EQ(Utf8(StringValue(L"FileVersion")), ZORVU_VERSION);
+  EXPECT_EQ(Utf8(StringValue(L"ProductVersion")), ZORVU_VERSION);
+  EXPECT_EQ(Utf8(StringValue(L"OriginalFilename")), "launcher.exe");
+
+  void* value = nullptr;
+  UINT length = 0;
+  ASSERT_TRUE(VerQueryValueW(info.data(), L"\\", &value, &length));
+  ASSERT_EQ(length, sizeof(VS_FIXEDFILEINFO));
+  const auto* fixed = static_cast<const VS_FIXEDFILEINFO*>(value);
+  EXPECT_EQ(fixed->dwSignature, 0xFEEF04BDu);
+  EXPECT_EQ(fixed->dwFileVersionMS, DWORD{ZORVU_VERSION_MAJOR} << 16 | ZORVU_VERSION_MINOR);
+  EXPECT_EQ(fixed->dwFileVersionLS, DWORD{ZORVU_VERSION_PATCH} << 16);
+  EXPECT_EQ(fixed->dwProductVersionMS, fixed->dwFileVersionMS);
+  EXPECT_EQ(fixed->dwProductVersionLS, fixed->dwFileVersionLS);
+  EXPECT_EQ(fixed->dwFileType, static_cast<DWORD>(VFT_APP));
+}
+
+TEST(StampVersionTest, ToolAndPrintShowTheSameVersion) {
+  ProcessResult version = RunProcess(CommandLineOf({BuiltProgram(L"stamp.exe"), L"--version"}));
+  EXPECT_EQ(version.exit_code, 0u);
+  EXPECT_EQ(version.out, InTextMode(std::string("stamp ") + ZORVU_VERSION + "\n"));
+  EXPECT_EQ(version.err, "");
+
+  TempDir dir;
+  const std::wstring target = dir / L"hello.exe";
+  StampLauncher(target, {{"binary_type", "Bash"}, {"colour", "red"}});
+  ProcessResult print = RunProcess(CommandLineOf({BuiltProgram(L"stamp.exe"), L"--print", target}));
+  EXPECT_EQ(print.exit_code, 0u);
+  EXPECT_EQ(print.out, std::string("# launcher version ") + ZORVU_VERSION +
+                           "\nbinary_type=Bash\ncolour=red  # unknown key\n");
+  EXPECT_EQ(print.err, "");
+}
+
+}  // namespace
+}  // namespace zorvu::testing
