@@ -2,6 +2,7 @@
 
 #include "launcher/child_job.h"
 #include "launcher/console_events.h"
+#include "launcher/explain.h"
 #include "launcher/util/error_reporting.h"
 #include "src/main/cpp/util/scoped_handle.h"
 
@@ -72,6 +73,8 @@ ChildOutcome RunChild(const ProcessCalls& calls, wchar_t* command_line,
   }
   const mintu_util::ScopedProcessInformation child(info);
   const ChildJob job(calls, child.Process());
+  Explain(job.Holds() ? L"job: the child runs in a job that ends with the launcher"
+                      : L"job: the system refused a job; the child runs without one");
   // A windowless child gets no console events, so they stay the launcher's.
   const ConsoleChildMark mark(console_window == ConsoleWindow::kShared ? child.Process() : nullptr);
   if (!mark.Marked()) {

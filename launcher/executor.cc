@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "launcher/console_events.h"
+#include "launcher/explain.h"
 #include "launcher/junction_directory.h"
 #include "launcher/util/env.h"
 #include "launcher/util/bounded_text.h"
@@ -18,10 +19,21 @@ void ApplyEnvironment(const std::vector<EnvironmentChange>& changes) {
 }
 
 void RemoveLaunchFiles(const LaunchFiles& files) {
-  for (const std::wstring& file : files.to_remove) RemoveFileAt(file.c_str());
+  for (const std::wstring& file : files.to_remove) {
+    const bool removed = RemoveFileAt(file.c_str());
+    Explain(removed ? L"removed %ls" : L"could not remove %ls", file.c_str());
+  }
   for (const std::wstring& dir : files.junction_directories_to_remove) {
     RemoveJunctionDirectory(dir);
+    Explain(L"removed the junction directory %ls", dir.c_str());
   }
+}
+
+void ExplainOutcome(const ChildOutcome& outcome, ULONGLONG start_time) {
+  if (!Explaining() || outcome.end != ChildOutcome::End::kExited) return;
+  Explain(L"child exited with code %lu (0x%lx) after %llu ms",
+          static_cast<unsigned long>(outcome.code), static_cast<unsigned long>(outcome.code),
+          GetTickCount64() - start_time);
 }
 
 void ReportOutcome(const ChildOutcome& outcome, const wchar_t* command_line) {
@@ -48,7 +60,10 @@ ExitStatus StartAndWait(const ProcessCalls& calls, const std::wstring& executabl
                         ConsoleWindow console_window) {
   std::unique_ptr<wchar_t[]> command_line(new wchar_t[kMaxCommandLine + 1]);
   BuildCommandLine(executable, quoted_arguments, command_line.get());
+  Explain(L"command line: %ls", command_line.get());
+  const ULONGLONG start_time = Explaining() ? GetTickCount64() : 0;
   const ChildOutcome outcome = RunChild(calls, command_line.get(), console_window);
+  ExplainOutcome(outcome, start_time);
   ReportOutcome(outcome, command_line.get());
   return ExitStatusOf(outcome);
 }
@@ -87,6 +102,9 @@ ExitStatus ExecuteLaunchWith(const ProcessCalls& calls, const LaunchPlan& plan,
   ApplyEnvironment(plan.environment);
   ExitStatus status = 0;
   if (plan.print_mode != PrintMode::kNone) {
+    Explain(plan.print_mode == PrintMode::kCommand
+                ? L"print mode: the command is printed, nothing is started"
+                : L"print mode: the program's path is printed, nothing is started");
     PrintToStdout(L"%ls", PrintedText(plan.executable, plan.print_mode, quoted_arguments).c_str());
   } else {
     ApplyEnvironment(plan.child_environment);

@@ -5,6 +5,7 @@
 
 #include <utility>
 
+#include "launcher/explain.h"
 #include "launcher/interpreter_arguments.h"
 #include "launcher/runfiles_lookups.h"
 #include "launcher/util/env.h"
@@ -98,10 +99,23 @@ std::vector<std::wstring> JavaBinaryLauncher::LaunchFlags() const {
 std::wstring JavaBinaryLauncher::ShortenClasspath(const std::wstring& classpath,
                                                   const std::vector<EnvironmentChange>& environment,
                                                   LaunchFiles* files) {
-  if (!ExceedsLimit(classpath.size(), classpath_limit)) return classpath;
+  if (!ExceedsLimit(classpath.size(), classpath_limit)) {
+    Explain(L"classpath: %zu characters, limit %d: on the command line", classpath.size(),
+            classpath_limit);
+    return classpath;
+  }
   std::optional<int32_t> java_version = GetJavaVersion();
-  if (java_version && *java_version > 8) return L"@" + CreateClasspathFlagFile(classpath, files);
-  return CreateClasspathJar(classpath, environment, files);
+  if (java_version && *java_version > 8) {
+    const std::wstring flag_file = CreateClasspathFlagFile(classpath, files);
+    Explain(L"classpath: %zu characters, over the limit %d, java_version %d: flag file %ls",
+            classpath.size(), classpath_limit, *java_version, flag_file.c_str());
+    return L"@" + flag_file;
+  }
+  const std::wstring jar = CreateClasspathJar(classpath, environment, files);
+  Explain(L"classpath: %zu characters, over the limit %d, java_version %ls: classpath jar %ls",
+          classpath.size(), classpath_limit,
+          java_version ? std::to_wstring(*java_version).c_str() : L"absent", jar.c_str());
+  return jar;
 }
 
 ExitStatus JavaBinaryLauncher::LaunchTarget() {

@@ -1,5 +1,6 @@
 // The Java launcher's own flags. Bare flags count only in front of the first
 // argument for the Java program; "--wrapper_script_flag=" counts anywhere.
+#include "launcher/explain.h"
 #include "launcher/java_launcher.h"
 #include "launcher/util/bounded_text.h"
 #include "launcher/util/env.h"
@@ -50,8 +51,11 @@ std::vector<std::wstring> JavaBinaryLauncher::ConsumeWrapperFlags() {
       if (!ApplyWrapperFlag(wrapped)) {
         ReportErrorAndExit(L"invalid wrapper argument '%ls'", BoundedText(argument).c_str());
       }
+      Explain(L"wrapper flag taken: %ls", argument.c_str());
     } else if (!user_arguments.empty() || !ApplyWrapperFlag(argument)) {
       user_arguments.push_back(argument);
+    } else {
+      Explain(L"wrapper flag taken: %ls", argument.c_str());
     }
   }
   return user_arguments;

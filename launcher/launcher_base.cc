@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "launcher/explain.h"
 #include "launcher/util/env.h"
 #include "launcher/util/error_reporting.h"
 #include "launcher/util/files.h"
@@ -35,27 +36,43 @@ std::wstring JoinRunfilesPath(const std::wstring& dir, std::wstring relative) {
 
 std::wstring FindManifestFile(const std::wstring& own_path) {
   std::wstring value;
-  if (ReadEnvVar(kManifestFileVariable, &value) && IsFileOnDisk(value.c_str())) {
-    return value;
+  if (ReadEnvVar(kManifestFileVariable, &value)) {
+    if (IsFileOnDisk(value.c_str())) {
+      Explain(L"manifest: %ls, named by %ls", value.c_str(), kManifestFileVariable);
+      return value;
+    }
+    Explain(L"manifest: %ls names no file: %ls", kManifestFileVariable, value.c_str());
   }
   if (ReadEnvVar(kRunfilesDirVariable, &value)) {
     std::wstring candidate = JoinRunfilesPath(value, L"MANIFEST");
-    if (IsFileOnDisk(candidate.c_str())) return candidate;
+    if (IsFileOnDisk(candidate.c_str())) {
+      Explain(L"manifest: %ls, in %ls", candidate.c_str(), kRunfilesDirVariable);
+      return candidate;
+    }
+    Explain(L"manifest: no file %ls in %ls", candidate.c_str(), kRunfilesDirVariable);
   }
   const std::wstring runfiles = RunfilesPathBesideLauncher(own_path);
   for (const wchar_t* suffix : {L"/MANIFEST", L"_manifest"}) {
     std::wstring candidate = runfiles + suffix;
-    if (IsFileOnDisk(candidate.c_str())) return candidate;
+    if (IsFileOnDisk(candidate.c_str())) {
+      Explain(L"manifest: %ls, beside the executable", candidate.c_str());
+      return candidate;
+    }
   }
+  Explain(L"manifest: none, neither %ls/MANIFEST nor %ls_manifest is a file", runfiles.c_str(),
+          runfiles.c_str());
   return L"";
 }
 
 std::wstring GetRunfilesDir(const std::wstring& own_path) {
   std::wstring dir;
-  if (!ReadEnvVar(kRunfilesDirVariable, &dir)) dir = RunfilesPathBesideLauncher(own_path);
+  const bool from_variable = ReadEnvVar(kRunfilesDirVariable, &dir);
+  if (!from_variable) dir = RunfilesPathBesideLauncher(own_path);
   if (!mintu_util::IsAbsolutePathW(dir)) dir = mintu_util::WorkingDirectoryW() + L"\\" + dir;
   std::wstring normalized;
   if (!NormalizeForComparison(dir, &normalized)) ReportErrorAndExit(L"GetRunfilesDir Failed");
+  Explain(L"runfiles directory: %ls, %ls", normalized.c_str(),
+          from_variable ? L"from RUNFILES_DIR" : L"beside the executable");
   return normalized;
 }
 
@@ -76,6 +93,9 @@ BinaryLauncherBase::BinaryLauncherBase(const LaunchInfoMap& launch_info,
   symlink_runfiles_enabled = symlinks->second == L"1";
   arguments.assign(argv, argv + argc);
   if (!manifest_file.empty()) LoadManifest(manifest_file, lookups);
+  Explain(manifest.empty() ? L"runfiles paths resolve in the runfiles directory%ls"
+                           : L"runfiles paths resolve through the manifest%ls",
+          manifest_file.empty() || !manifest.empty() ? L"" : L" (the manifest is empty)");
 }
 
 std::wstring BinaryLauncherBase::RequireLaunchInfo(const std::string& key) const {

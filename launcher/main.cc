@@ -5,6 +5,8 @@
 
 #include "launcher/bash_launcher.h"
 #include "launcher/console_events.h"
+#include "launcher/explain.h"
+#include "launcher/explain_launch_data.h"
 #include "launcher/java_launcher.h"
 #include "launcher/launch_data.h"
 #include "launcher/python_launcher.h"
@@ -33,6 +35,7 @@ std::unique_ptr<BinaryLauncherBase> MakeLauncher(const std::wstring& binary_type
 }
 
 ExitStatus Main(int argc, wchar_t* argv[]) {
+  StartExplaining();
   std::unique_ptr<wchar_t[]> buffer(new wchar_t[kOwnPathBufferSize]());
   const DWORD length = GetModuleFileNameW(nullptr, buffer.get(), kOwnPathBufferSize);
   if (length == 0 || length >= kOwnPathBufferSize) {
@@ -40,11 +43,13 @@ ExitStatus Main(int argc, wchar_t* argv[]) {
   }
   const std::wstring own_path = LongFormPath(std::wstring(buffer.get(), length));
   buffer.reset();
+  Explain(L"executable: %ls", own_path.c_str());
 
   LaunchInfoMap launch_info;
   if (!LaunchBlockReader::LoadLaunchInfo(own_path, &launch_info)) {
     ReportErrorAndExit(L"Failed to parse launch info.");
   }
+  ExplainLaunchData(launch_info);
   auto binary_type = launch_info.find("binary_type");
   if (binary_type == launch_info.end()) {
     ReportErrorAndExit(L"Cannot find key \"%hs\" from launch data.", "binary_type");

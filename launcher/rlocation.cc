@@ -1,5 +1,6 @@
 // Runfiles path resolution: through the manifest when it has entries,
 // otherwise below the runfiles directory.
+#include "launcher/explain.h"
 #include "launcher/launcher_base.h"
 #include "launcher/util/bounded_text.h"
 #include "launcher/util/error_reporting.h"
@@ -18,10 +19,22 @@ std::optional<std::wstring> BinaryLauncherBase::ManifestKey(const std::wstring& 
 std::wstring BinaryLauncherBase::Rlocation(const std::wstring& path,
                                            RunfilesPath has_workspace_name) const {
   std::optional<std::wstring> runfiles_path = ManifestKey(path, has_workspace_name);
-  if (!runfiles_path) return path;
-  if (manifest.empty()) return JoinRunfilesPath(runfiles_dir, *runfiles_path);
+  if (!runfiles_path) {
+    Explain(L"Rlocation %ls: absolute, used as it is", path.c_str());
+    return path;
+  }
+  if (manifest.empty()) {
+    const std::wstring real_path = JoinRunfilesPath(runfiles_dir, *runfiles_path);
+    Explain(L"Rlocation %ls: %ls in the runfiles directory: %ls", path.c_str(),
+            runfiles_path->c_str(), real_path.c_str());
+    return real_path;
+  }
   std::optional<std::wstring> real_path = manifest.Find(*runfiles_path);
-  if (!real_path) {
+  if (real_path) {
+    Explain(L"Rlocation %ls: %ls in the manifest: %ls", path.c_str(), runfiles_path->c_str(),
+            real_path->c_str());
+  } else {
+    Explain(L"Rlocation %ls: %ls is not in the manifest", path.c_str(), runfiles_path->c_str());
     ReportErrorAndExit(L"Rlocation failed on %ls, path doesn't exist in MANIFEST file %ls",
                        BoundedText(*runfiles_path).c_str(), BoundedText(manifest_file).c_str());
   }

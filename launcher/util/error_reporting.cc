@@ -51,6 +51,10 @@ void ReportErrorAndExit(const wchar_t* format, ...) {
   std::exit(1);
 }
 
+void WriteErrorLine(const wchar_t* prefix, const wchar_t* format, va_list args) {
+  WriteInUtf8Mode(stderr, prefix, format, args, L"\n");
+}
+
 void PrintToStdout(const wchar_t* format, ...) {
   va_list args;
   va_start(args, format);

@@ -7,6 +7,7 @@
 #ifndef LAUNCHER_UTIL_ERROR_REPORTING_H_
 #define LAUNCHER_UTIL_ERROR_REPORTING_H_
 
+#include <cstdarg>
 #include <string>
 
 namespace zorvu::launcher {
@@ -15,6 +16,10 @@ void ReportError(const wchar_t* format, ...);
 [[noreturn]] void ReportErrorAndExit(const wchar_t* format, ...);
 // The calling thread's last Windows error as 8-bit text; empty for 0.
 std::string LastErrorText();
+
+// prefix, the formatted text and a line feed on standard error, written as
+// the failure reports are (the launch explanation uses it).
+void WriteErrorLine(const wchar_t* prefix, const wchar_t* format, va_list args);
 
 // Writes wide text to standard output in UTF-8 text mode and restores the
 // mode afterwards (the print modes use it).

@@ -43,7 +43,8 @@ class LauncherTest : public ::testing::Test {
                    {L"RUNFILES_DIR", std::nullopt},
                    {L"RUNFILES_MANIFEST_FILE", std::nullopt},
                    {L"RUNFILES_MANIFEST_ONLY", std::nullopt},
-                   {L"JAVA_RUNFILES", std::nullopt}};
+                   {L"JAVA_RUNFILES", std::nullopt},
+                   {L"ZORVU_LAUNCHER_DEBUG", std::nullopt}};
     options.env.insert(options.env.end(), env.begin(), env.end());
     std::vector<std::wstring> argv = {program};
     argv.insert(argv.end(), args.begin(), args.end());

@@ -526,6 +526,33 @@ TEST_F(JavaLauncherTest, PrintLauncherCommandShowsTheFlagFileAndRemovesIt) {
   EXPECT_EQ(LeftBeside(), std::vector<std::wstring>());
 }
 
+// The explanation of a JVM launch: the wrapper flags taken, the classpath
+// against the limit, the flag file and its removal, all on standard error.
+TEST_F(JavaLauncherTest, ExplainsTheClasspathAndItsFlagFile) {
+  Stamp({{"java_version", "17.0.2"}});
+  ProcessResult r = Run({L"--classpath_limit=5", L"--wrapper_script_flag=--jvm_flag=-Dx", L"arg"},
+                        {{L"ZORVU_LAUNCHER_DEBUG", L"1"}});
+  EXPECT_EQ(r.exit_code, 0u) << r.err;
+  EXPECT_EQ(r.out, "");
+  EXPECT_NE(
+      r.err.find("zorvu-launcher: wrapper flag taken: --classpath_limit=5\r\n"
+                 "zorvu-launcher: wrapper flag taken: --wrapper_script_flag=--jvm_flag=-Dx\r\n"),
+      std::string::npos)
+      << r.err;
+  const std::string flag_file =
+      "zorvu-launcher: classpath: 26 characters, over the limit 5, "
+      "java_version 17: flag file " +
+      Utf8(Stem()) + "-";
+  const size_t at = r.err.find(flag_file);
+  ASSERT_NE(at, std::string::npos) << r.err;
+  const std::string file =
+      Utf8(Stem()) + "-" + r.err.substr(at + flag_file.size(), kRunIdLength) + "-classpath.txt";
+  EXPECT_NE(r.err.find("zorvu-launcher: removed " + file + "\r\n"), std::string::npos) << r.err;
+  ASSERT_EQ(JavaRuns().size(), 1u);
+  EXPECT_EQ(JavaRuns()[0].files.at(2), FlagFileBytes(kClasspath));
+  EXPECT_EQ(LeftBeside(), std::vector<std::wstring>());
+}
+
 // ---- Classpath length against the limit ----
 
 enum class Shortening { kNone, kFlagFile, kJar };

@@ -1,0 +1,31 @@
+#include "launcher/explain.h"
+
+#include <cstdarg>
+#include <string>
+
+#include "launcher/util/env.h"
+#include "launcher/util/error_reporting.h"
+
+namespace zorvu::launcher {
+namespace {
+
+bool explaining = false;
+
+}  // namespace
+
+void StartExplaining() {
+  std::wstring value;
+  explaining = ReadEnvVar(kExplainVariable, &value);
+}
+
+bool Explaining() { return explaining; }
+
+void Explain(const wchar_t* format, ...) {
+  if (!explaining) return;
+  va_list args;
+  va_start(args, format);
+  WriteErrorLine(L"zorvu-launcher: ", format, args);
+  va_end(args);
+}
+
+}  // namespace zorvu::launcher

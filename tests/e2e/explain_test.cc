@@ -1,0 +1,160 @@
+// The launch explanation as a user turns it on: ZORVU_LAUNCHER_DEBUG set,
+// stamped launchers started as children, their exact standard error.
+#include <windows.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/launcher_fixture.h"
+
+namespace zorvu::testing {
+namespace {
+
+std::wstring LongForm(const std::wstring& path) {
+  std::vector<wchar_t> buffer(32768);
+  DWORD n = GetLongPathNameW(path.c_str(), buffer.data(), 32768);
+  return n ? std::wstring(buffer.data(), n) : path;
+}
+
+// The explanation's lines as a redirected standard error receives them.
+std::string Lines(const std::vector<std::wstring>& lines) {
+  std::string text;
+  for (const std::wstring& line : lines) text += "zorvu-launcher: " + Utf8(line) + "\r\n";
+  return text;
+}
+
+// A run time is no fixed text.
+std::string WithoutRunTime(const std::string& err) {
+  return std::regex_replace(err, std::regex(" after [0-9]+ ms\r\n"), " after T ms\r\n");
+}
+
+const EnvChanges kOn = {{L"ZORVU_LAUNCHER_DEBUG", L"1"}};
+
+class ExplainTest : public LauncherTest {
+ protected:
+  void SetUp() override {
+    LauncherTest::SetUp();
+    bash = Fake(L"tools\\bash.exe");
+    exe = Stamp(L"hello.exe", {{"binary_type", "Bash"},
+                               {"colour", "red"},
+                               {"workspace_name", "main"},
+                               {"symlink_runfiles_enabled", "0"},
+                               {"bash_bin_path", Utf8(bash)},
+                               {"bash_file_rlocationpath", "main/hello.sh"},
+                               {"java_version", "17"}});
+    own = LongForm(exe);
+    runfiles = AsciiLower(own) + L".runfiles";
+  }
+
+  // The lines every run of hello.exe begins with.
+  std::vector<std::wstring> Start(const std::wstring& manifest_line) {
+    return {L"executable: " + own,
+            L"launch data: binary_type=Bash",
+            L"launch data: workspace_name=main",
+            L"launch data: symlink_runfiles_enabled=0",
+            L"launch data: bash_bin_path=" + bash,
+            L"launch data: bash_file_rlocationpath=main/hello.sh",
+            L"launch data: colour=red (not read by this launcher)",
+            L"launch data: java_version=17 (not read by this launcher)",
+            manifest_line,
+            L"runfiles directory: " + runfiles + L", beside the executable"};
+  }
+
+  std::wstring bash;
+  std::wstring exe;
+  std::wstring own;
+  std::wstring runfiles;
+};
+
+TEST_F(ExplainTest, ARunThroughTheManifest) {
+  WriteFileBytes(exe + L".runfiles\\MANIFEST", "main/hello.sh C:\\s\\hello.sh\n");
+  ProcessResult r =
+      Run(exe, {L"a b"}, {{L"ZORVU_LAUNCHER_DEBUG", L"1"}, {L"FAKE_EXIT_CODE", L"3"}});
+  EXPECT_EQ(r.exit_code, 3u);
+  EXPECT_EQ(r.out, "");
+  std::vector<std::wstring> lines =
+      Start(L"manifest: " + own + L".runfiles/MANIFEST, beside the executable");
+  const std::vector<std::wstring> rest = {
+      L"runfiles paths resolve through the manifest",
+      L"Rlocation " + bash + L": absolute, used as it is",
+      L"Rlocation main/hello.sh: main/hello.sh in the manifest: C:\\s\\hello.sh",
+      L"command line: \"" + bash + L"\" -c \"\\\"$0\\\" \\\"$@\\\"\" C:\\s\\hello.sh \"a b\"",
+      L"job: the child runs in a job that ends with the launcher",
+      L"child exited with code 3 (0x3) after T ms"};
+  lines.insert(lines.end(), rest.begin(), rest.end());
+  EXPECT_EQ(WithoutRunTime(r.err), Lines(lines));
+}
+
+TEST_F(ExplainTest, WhyTheRunfilesDirectoryIsUsed) {
+  ProcessResult r = Run(exe, {L"--print_launcher_command"},
+                        {{L"ZORVU_LAUNCHER_DEBUG", L"yes"},
+                         {L"RUNFILES_MANIFEST_FILE", dir / L"missing"},
+                         {L"RUNFILES_DIR", dir / L"rf"}});
+  EXPECT_EQ(r.exit_code, 0u);
+  const std::wstring rf = AsciiLower(dir / L"rf");
+  EXPECT_EQ(r.err,
+            Lines({L"executable: " + own, L"launch data: binary_type=Bash",
+                   L"launch data: workspace_name=main", L"launch data: symlink_runfiles_enabled=0",
+                   L"launch data: bash_bin_path=" + bash,
+                   L"launch data: bash_file_rlocationpath=main/hello.sh",
+                   L"launch data: colour=red (not read by this launcher)",
+                   L"launch data: java_version=17 (not read by this launcher)",
+                   L"manifest: RUNFILES_MANIFEST_FILE names no file: " + dir / L"missing",
+                   L"manifest: no file " + dir / L"rf/MANIFEST" + L" in RUNFILES_DIR",
+                   L"manifest: none, neither " + own + L".runfiles/MANIFEST nor " + own +
+                       L".runfiles_manifest is a file",
+                   L"runfiles directory: " + rf + L", from RUNFILES_DIR",
+                   L"runfiles paths resolve in the runfiles directory",
+                   L"Rlocation " + bash + L": absolute, used as it is",
+                   L"Rlocation main/hello.sh: main/hello.sh in the runfiles directory: " + rf +
+                       L"/main/hello.sh",
+                   L"print mode: the command is printed, nothing is started"}));
+}
+
+// The explanation's lines come before the failure, which keeps its own bytes.
+TEST_F(ExplainTest, AMissBeforeTheFatalMessage) {
+  WriteFileBytes(exe + L".runfiles\\MANIFEST", "main/other.sh C:\\s\\other.sh\n");
+  ProcessResult r = Run(exe, {}, kOn);
+  EXPECT_EQ(r.exit_code, 1u);
+  const std::string fatal =
+      LauncherError(L"Rlocation failed on main/hello.sh, path doesn't exist in MANIFEST file " +
+                    Slashes(own) + L".runfiles/MANIFEST");
+  std::vector<std::wstring> lines =
+      Start(L"manifest: " + own + L".runfiles/MANIFEST, beside the executable");
+  lines.push_back(L"runfiles paths resolve through the manifest");
+  lines.push_back(L"Rlocation " + bash + L": absolute, used as it is");
+  lines.push_back(L"Rlocation main/hello.sh: main/hello.sh is not in the manifest");
+  EXPECT_EQ(r.err, Lines(lines) + fatal);
+}
+
+// Unset or empty, not one byte changes; set, standard output stays as it was.
+TEST_F(ExplainTest, OffOrEmptyChangesNothingAndStandardOutputNeverChanges) {
+  WriteFileBytes(exe + L".runfiles\\MANIFEST", "main/hello.sh C:\\s\\h\xc3\xa9llo.sh\n");
+  const std::wstring unknown = Stamp(L"perl.exe", {{"binary_type", "Perl"}});
+  struct Case {
+    std::wstring program;
+    std::vector<std::wstring> args;
+  };
+  const Case cases[] = {
+      {exe, {L"--print_launcher_command", L"\u00e9 x"}},
+      {exe, {L"x"}},
+      {unknown, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Utf8(c.program));
+    ProcessResult off = Run(c.program, c.args);
+    ProcessResult empty = Run(c.program, c.args, {{L"ZORVU_LAUNCHER_DEBUG", L""}});
+    ProcessResult on = Run(c.program, c.args, kOn);
+    EXPECT_EQ(empty.exit_code, off.exit_code);
+    EXPECT_EQ(empty.out, off.out);
+    EXPECT_EQ(empty.err, off.err);
+    EXPECT_EQ(on.exit_code, off.exit_code);
+    EXPECT_EQ(on.out, off.out);
+    EXPECT_NE(on.err.find("zorvu-launcher: executable: "), std::string::npos);
+    EXPECT_EQ(on.err.substr(on.err.size() - off.err.size()), off.err);
+  }
+}
+
+}  // namespace
+}  // namespace zorvu::testing
