@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "launcher/interpreter_arguments.h"
+#include "launcher/launch_keys.h"
 #include "launcher/util/env.h"
 #include "launcher/util/error_reporting.h"
 #include "launcher/util/files.h"
@@ -41,7 +42,7 @@ std::wstring PathWithDirectoryInFront(const std::wstring& directory) {
 }  // namespace
 
 ExitStatus BashBinaryLauncher::LaunchTarget() {
-  std::wstring bash = RequireLaunchInfo("bash_bin_path");
+  std::wstring bash = RequireLaunchInfo(launch_data::kBashBinPath);
   if (StripExeSuffix(bash) != L"bash") bash = Rlocation(bash, RunfilesPath::kHasWorkspaceName);
   std::vector<EnvironmentChange> environment;
   if (IsFileOnDisk(bash.c_str())) {
@@ -53,8 +54,8 @@ ExitStatus BashBinaryLauncher::LaunchTarget() {
     bash = L"bash.exe";
   }
 
-  const std::wstring script =
-      Rlocation(RequireLaunchInfo("bash_file_rlocationpath"), RunfilesPath::kHasWorkspaceName);
+  const std::wstring script = Rlocation(RequireLaunchInfo(launch_data::kBashFileRlocationpath),
+                                        RunfilesPath::kHasWorkspaceName);
   LaunchPlan plan = PlanChild(bash, BashArguments(script, GetArguments()));
   plan.environment = std::move(environment);
   return RunChildProcess(std::move(plan));

@@ -16,6 +16,7 @@
 #include "launcher/executor.h"
 #include "launcher/java_launcher.h"
 #include "launcher/junction_directory.h"
+#include "launcher/launch_keys.h"
 #include "launcher/util/error_reporting.h"
 #include "launcher/util/files.h"
 #include "launcher/util/paths.h"
@@ -125,7 +126,8 @@ std::wstring JavaBinaryLauncher::CreateClasspathJar(
 
   const std::wstring jar_path = base + L"-" + run_id + L"-classpath.jar";
   LaunchPlan jar;
-  jar.executable = Rlocation(RequireLaunchInfo("jar_bin_path"), RunfilesPath::kInMainWorkspace);
+  jar.executable =
+      Rlocation(RequireLaunchInfo(launch_data::kJarBinPath), RunfilesPath::kInMainWorkspace);
   // c: create, v: verbose, f: the jar's name follows, m: so does the manifest.
   jar.arguments = {L"cvfm", jar_path, manifest_path};
   jar.console_window = ConsoleWindow::kNone;

@@ -7,6 +7,7 @@
 
 #include "launcher/explain.h"
 #include "launcher/interpreter_arguments.h"
+#include "launcher/launch_keys.h"
 #include "launcher/runfiles_lookups.h"
 #include "launcher/util/env.h"
 #include "launcher/util/error_reporting.h"
@@ -34,7 +35,7 @@ JavaBinaryLauncher::JavaBinaryLauncher(const LaunchInfoMap& launch_info,
       run_id(MakeRandomName(kRunIdLength)) {}
 
 std::optional<int32_t> JavaBinaryLauncher::GetJavaVersion() const {
-  std::wstring text = LaunchInfoOrEmpty("java_version");
+  std::wstring text = LaunchInfoOrEmpty(launch_data::kJavaVersion);
   if (text.empty()) return std::nullopt;
   int32_t version = 0;
   if (!ParseDecimalInt32(text, &version)) {
@@ -67,7 +68,7 @@ std::wstring JavaBinaryLauncher::BuildClasspath() const {
   for (const std::wstring& piece : SplitList(main_advice_classpath, L';')) {
     classpath += Rlocation(piece, RunfilesPath::kInMainWorkspace) + L";";
   }
-  for (const std::wstring& piece : SplitList(RequireLaunchInfo("classpath"), L';')) {
+  for (const std::wstring& piece : SplitList(RequireLaunchInfo(launch_data::kClasspath), L';')) {
     classpath += Rlocation(piece, RunfilesPath::kInMainWorkspace) + L";";
   }
   return classpath;
@@ -86,7 +87,7 @@ std::vector<std::wstring> JavaBinaryLauncher::LaunchFlags() const {
   std::vector<std::wstring> flags;
   std::wstring env_flags;
   if (ReadEnvVar(L"JVM_FLAGS", &env_flags)) flags = SplitFlags(env_flags, L' ');
-  for (std::wstring& flag : SplitFlags(RequireLaunchInfo("jvm_flags"), L'\t')) {
+  for (std::wstring& flag : SplitFlags(RequireLaunchInfo(launch_data::kJvmFlags), L'\t')) {
     flags.push_back(std::move(flag));
   }
   std::wstring tmpdir;
@@ -122,10 +123,10 @@ ExitStatus JavaBinaryLauncher::LaunchTarget() {
   std::vector<std::wstring> user_arguments = ConsumeWrapperFlags();
   const std::vector<EnvironmentChange> environment = {JavaRunfiles()};
   std::wstring java_bin =
-      Rlocation(RequireLaunchInfo("java_bin_path"), RunfilesPath::kHasWorkspaceName);
+      Rlocation(RequireLaunchInfo(launch_data::kJavaBinPath), RunfilesPath::kHasWorkspaceName);
 
   std::wstring start_class;
-  if (!print_javabin) start_class = RequireLaunchInfo("java_start_class");
+  if (!print_javabin) start_class = RequireLaunchInfo(launch_data::kJavaStartClass);
   if (print_javabin || start_class == L"--print_javabin") {
     LaunchPlan plan;
     plan.executable = java_bin;

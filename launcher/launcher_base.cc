@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "launcher/explain.h"
+#include "launcher/launch_keys.h"
 #include "launcher/util/env.h"
 #include "launcher/util/error_reporting.h"
 #include "launcher/util/files.h"
@@ -87,9 +88,9 @@ BinaryLauncherBase::BinaryLauncherBase(const LaunchInfoMap& launch_info,
     std::replace(manifest_file.begin(), manifest_file.end(), L'\\', L'/');
   }
   runfiles_dir = GetRunfilesDir(own_path);
-  workspace_name = RequireLaunchInfo("workspace_name");
-  auto symlinks = launch_info.find("symlink_runfiles_enabled");
-  if (symlinks == launch_info.end()) MissingKey("symlink_runfiles_enabled");
+  workspace_name = RequireLaunchInfo(launch_data::kWorkspaceName);
+  auto symlinks = launch_info.find(launch_data::kSymlinkRunfilesEnabled);
+  if (symlinks == launch_info.end()) MissingKey(launch_data::kSymlinkRunfilesEnabled);
   symlink_runfiles_enabled = symlinks->second == L"1";
   arguments.assign(argv, argv + argc);
   if (!manifest_file.empty()) LoadManifest(manifest_file, lookups);

@@ -9,6 +9,7 @@
 #include "launcher/explain_launch_data.h"
 #include "launcher/java_launcher.h"
 #include "launcher/launch_data.h"
+#include "launcher/launch_keys.h"
 #include "launcher/python_launcher.h"
 #include "launcher/util/error_reporting.h"
 #include "launcher/util/paths.h"
@@ -50,9 +51,9 @@ ExitStatus Main(int argc, wchar_t* argv[]) {
     ReportErrorAndExit(L"Failed to parse launch info.");
   }
   ExplainLaunchData(launch_info);
-  auto binary_type = launch_info.find("binary_type");
+  auto binary_type = launch_info.find(launch_data::kBinaryType);
   if (binary_type == launch_info.end()) {
-    ReportErrorAndExit(L"Cannot find key \"%hs\" from launch data.", "binary_type");
+    ReportErrorAndExit(L"Cannot find key \"%hs\" from launch data.", launch_data::kBinaryType);
   }
   std::unique_ptr<BinaryLauncherBase> launcher =
       MakeLauncher(binary_type->second, launch_info, own_path, argc, argv);

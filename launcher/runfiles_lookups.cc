@@ -1,6 +1,7 @@
 #include "launcher/runfiles_lookups.h"
 
 #include "launcher/java_launcher.h"
+#include "launcher/launch_keys.h"
 
 namespace zorvu::launcher {
 namespace {
@@ -20,23 +21,25 @@ void AddPieces(const std::wstring& list, std::vector<RunfilesLookup>* lookups) {
 
 std::vector<RunfilesLookup> BashRunfilesLookups(const LaunchInfoMap& launch_info) {
   std::vector<RunfilesLookup> lookups;
-  AddValue(launch_info, "bash_bin_path", RunfilesPath::kHasWorkspaceName, &lookups);
-  AddValue(launch_info, "bash_file_rlocationpath", RunfilesPath::kHasWorkspaceName, &lookups);
+  AddValue(launch_info, launch_data::kBashBinPath, RunfilesPath::kHasWorkspaceName, &lookups);
+  AddValue(launch_info, launch_data::kBashFileRlocationpath, RunfilesPath::kHasWorkspaceName,
+           &lookups);
   return lookups;
 }
 
 std::vector<RunfilesLookup> PythonRunfilesLookups(const LaunchInfoMap& launch_info) {
   std::vector<RunfilesLookup> lookups;
-  AddValue(launch_info, "python_bin_path", RunfilesPath::kHasWorkspaceName, &lookups);
-  AddValue(launch_info, "python_file_short_path", RunfilesPath::kInMainWorkspace, &lookups);
+  AddValue(launch_info, launch_data::kPythonBinPath, RunfilesPath::kHasWorkspaceName, &lookups);
+  AddValue(launch_info, launch_data::kPythonFileShortPath, RunfilesPath::kInMainWorkspace,
+           &lookups);
   return lookups;
 }
 
 std::vector<RunfilesLookup> JavaRunfilesLookups(const LaunchInfoMap& launch_info, int argc,
                                                 wchar_t* argv[]) {
   std::vector<RunfilesLookup> lookups;
-  AddValue(launch_info, "java_bin_path", RunfilesPath::kHasWorkspaceName, &lookups);
-  AddValue(launch_info, "jar_bin_path", RunfilesPath::kInMainWorkspace, &lookups);
+  AddValue(launch_info, launch_data::kJavaBinPath, RunfilesPath::kHasWorkspaceName, &lookups);
+  AddValue(launch_info, launch_data::kJarBinPath, RunfilesPath::kInMainWorkspace, &lookups);
   // Every --main_advice_classpath= among the arguments, bare or wrapped,
   // whether or not the flag parser will take it.
   for (int i = 1; i < argc; ++i) {
@@ -44,7 +47,7 @@ std::vector<RunfilesLookup> JavaRunfilesLookups(const LaunchInfoMap& launch_info
     if (MatchFlagPrefix(argument, L"--wrapper_script_flag=", &wrapped)) argument = wrapped;
     if (MatchFlagPrefix(argument, L"--main_advice_classpath=", &value)) AddPieces(value, &lookups);
   }
-  auto classpath = launch_info.find("classpath");
+  auto classpath = launch_info.find(launch_data::kClasspath);
   if (classpath != launch_info.end()) AddPieces(classpath->second, &lookups);
   return lookups;
 }
