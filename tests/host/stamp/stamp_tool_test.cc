@@ -8,6 +8,7 @@
 
 #include "gtest/gtest.h"
 #include "tests/host/stamp/run_tool.h"
+#include "zorvu/version.h"
 
 namespace zorvu::stamp_test {
 namespace {
@@ -375,6 +376,16 @@ TEST_F(StampToolTest, PrintRefusesFilesWithoutLaunchData) {
   EXPECT_EQ(r.err, "stamp: cannot open " + dir / "missing" + ": No such file or directory\n");
 }
 
+TEST_F(StampToolTest, VersionWhereverItStands) {
+  using Args = std::vector<std::string>;
+  for (const Args& args : {Args{"--version"}, Args{"--record", "k=v", "--version"}}) {
+    ToolResult r = Run(args);
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, "stamp " ZORVU_VERSION "\n");
+  }
+}
+
 TEST_F(StampToolTest, HelpExplainsEveryOption) {
   using Args = std::vector<std::string>;
   for (const Args& args : {Args{"--help"}, Args{"--record", "k=v", "--help"}}) {
@@ -382,8 +393,8 @@ TEST_F(StampToolTest, HelpExplainsEveryOption) {
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.out.rfind("Usage:\n  stamp --launcher LAUNCHER --output OUTPUT", 0), 0u) << r.out;
-    for (const char* option :
-         {"--launcher", "--output", "--record", "--records-file", "--replace", "--print"}) {
+    for (const char* option : {"--launcher", "--output", "--record", "--records-file", "--replace",
+                               "--print", "--version"}) {
       EXPECT_NE(r.out.find(std::string("\n  ") + option + " "), std::string::npos) << option;
     }
   }
