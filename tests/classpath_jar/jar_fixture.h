@@ -34,12 +34,6 @@ inline bool JunctionsWork() {
   return works;
 }
 
-inline std::wstring LongForm(const std::wstring& path) {
-  std::vector<wchar_t> buffer(32768);
-  DWORD n = GetLongPathNameW(path.c_str(), buffer.data(), 32768);
-  return n > 0 && n < 32768 ? std::wstring(buffer.data(), n) : path;
-}
-
 inline bool IsDirectory(const std::wstring& path) {
   DWORD attributes = GetFileAttributesW(path.c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);

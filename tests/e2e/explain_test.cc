@@ -11,12 +11,6 @@
 namespace zorvu::testing {
 namespace {
 
-std::wstring LongForm(const std::wstring& path) {
-  std::vector<wchar_t> buffer(32768);
-  DWORD n = GetLongPathNameW(path.c_str(), buffer.data(), 32768);
-  return n ? std::wstring(buffer.data(), n) : path;
-}
-
 // The explanation's lines as a redirected standard error receives them.
 std::string Lines(const std::vector<std::wstring>& lines) {
   std::string text;

@@ -34,12 +34,6 @@ const wchar_t* const kLauncherVariables[] = {L"JAVA_RUNFILES",
                                              L"RUNFILES_MANIFEST_FILE",
                                              L"RUNFILES_MANIFEST_ONLY"};
 
-std::wstring LongForm(const std::wstring& path) {
-  std::vector<wchar_t> buffer(32768);
-  DWORD n = GetLongPathNameW(path.c_str(), buffer.data(), 32768);
-  return n ? std::wstring(buffer.data(), n) : path;
-}
-
 bool IsRunId(const std::wstring& id) {
   return id.size() == kRunIdLength && std::all_of(id.begin(), id.end(), [](wchar_t c) {
            return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z') || (c >= L'0' && c <= L'9');

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <vector>
 
 #include "gtest/gtest.h"
 #include "src/main/cpp/util/scoped_handle.h"
@@ -175,6 +176,12 @@ std::string ReadFileBytes(const std::wstring& path) {
     bytes.append(buffer, got);
   }
   return bytes;
+}
+
+std::wstring LongForm(const std::wstring& path) {
+  std::vector<wchar_t> buffer(32768);
+  DWORD n = GetLongPathNameW(path.c_str(), buffer.data(), 32768);
+  return n > 0 && n < 32768 ? std::wstring(buffer.data(), n) : path;
 }
 
 bool PathExists(const std::wstring& path) {

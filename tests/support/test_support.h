@@ -99,6 +99,9 @@ class TempDir {
 void WriteFileBytes(const std::wstring& path, const std::string& bytes);  // makes parents
 std::string ReadFileBytes(const std::wstring& path);  // fails the test when unreadable
 bool PathExists(const std::wstring& path);
+// The path with its short names expanded, as the launcher sees its own path;
+// the path itself when the system cannot expand it.
+std::wstring LongForm(const std::wstring& path);
 void MakeDirs(const std::wstring& path);
 void RemoveTree(const std::wstring& path);
 void CopyFileOrFail(const std::wstring& from, const std::wstring& to);
