@@ -2,6 +2,7 @@
 
 #include "src/main/cpp/text/hex.h"
 #include "src/main/cpp/text/utf16.h"
+#include "src/main/cpp/text/utf8.h"
 
 namespace zorvu::launcher {
 namespace {
@@ -17,21 +18,9 @@ void AppendPercentByte(unsigned byte, std::string* out) {
 }
 
 void AppendPercentUtf8(char32_t code_point, std::string* out) {
-  if (code_point < 0x80) {
-    AppendPercentByte(code_point, out);
-  } else if (code_point < 0x800) {
-    AppendPercentByte(0xC0 | (code_point >> 6), out);
-    AppendPercentByte(0x80 | (code_point & 0x3F), out);
-  } else if (code_point < 0x10000) {
-    AppendPercentByte(0xE0 | (code_point >> 12), out);
-    AppendPercentByte(0x80 | ((code_point >> 6) & 0x3F), out);
-    AppendPercentByte(0x80 | (code_point & 0x3F), out);
-  } else {
-    AppendPercentByte(0xF0 | (code_point >> 18), out);
-    AppendPercentByte(0x80 | ((code_point >> 12) & 0x3F), out);
-    AppendPercentByte(0x80 | ((code_point >> 6) & 0x3F), out);
-    AppendPercentByte(0x80 | (code_point & 0x3F), out);
-  }
+  std::string bytes;
+  text::AppendUtf8(code_point, &bytes);
+  for (char byte : bytes) AppendPercentByte(static_cast<unsigned char>(byte), out);
 }
 
 }  // namespace

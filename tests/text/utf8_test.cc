@@ -1,6 +1,7 @@
 // The strict UTF-8 check, byte string by byte string.
 #include "src/main/cpp/text/utf8.h"
 
+#include <cstdint>
 #include <string>
 
 #include "gtest/gtest.h"
@@ -67,6 +68,37 @@ TEST(IsValidUtf8, LooksOnlyAtItsRange) {
   const std::string text = "ok\xc3\xa9";
   EXPECT_TRUE(IsValidUtf8(text.data(), text.data() + 2));
   EXPECT_FALSE(IsValidUtf8(text.data(), text.data() + 3));  // cuts the sequence
+}
+
+// Each length at its bounds, against bytes written by hand; what comes out
+// is valid by the check above.
+TEST(AppendUtf8, Table) {
+  struct Case {
+    char32_t code_point;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {0x00, std::string(1, '\0')},
+      {0x41, "A"},
+      {0x7F, "\x7f"},
+      {0x80, "\xc2\x80"},
+      {0xE9, "\xc3\xa9"},
+      {0x7FF, "\xdf\xbf"},
+      {0x800, "\xe0\xa0\x80"},
+      {0x4E2D, "\xe4\xb8\xad"},
+      {0xFFFD, "\xef\xbf\xbd"},
+      {0xFFFF, "\xef\xbf\xbf"},
+      {0x10000, "\xf0\x90\x80\x80"},
+      {0x1F600, "\xf0\x9f\x98\x80"},
+      {0x10FFFF, "\xf4\x8f\xbf\xbf"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<uint32_t>(c.code_point));
+    std::string out = "x";
+    AppendUtf8(c.code_point, &out);
+    EXPECT_EQ(HexOfBytes(out), HexOfBytes("x" + c.bytes));
+    EXPECT_TRUE(IsValidUtf8(out));
+  }
 }
 
 }  // namespace

@@ -10,6 +10,9 @@
 #include <cstdint>
 #include <string>
 
+#include "src/main/cpp/text/utf16.h"
+#include "src/main/cpp/text/utf8.h"
+
 namespace zorvu::stamp {
 namespace {
 
@@ -145,40 +148,14 @@ bool FindChild(const Bytes& b, size_t base, const Block& parent, const std::u16s
   return false;
 }
 
-void AppendUtf8(uint32_t c, std::string* out) {
-  if (c < 0x80) {
-    out->push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    out->push_back(static_cast<char>(0xC0 | c >> 6));
-    out->push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else if (c < 0x10000) {
-    out->push_back(static_cast<char>(0xE0 | c >> 12));
-    out->push_back(static_cast<char>(0x80 | (c >> 6 & 0x3F)));
-    out->push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else {
-    out->push_back(static_cast<char>(0xF0 | c >> 18));
-    out->push_back(static_cast<char>(0x80 | (c >> 12 & 0x3F)));
-    out->push_back(static_cast<char>(0x80 | (c >> 6 & 0x3F)));
-    out->push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  }
-}
-
 // UTF-16 up to its NUL; a lone surrogate becomes U+FFFD.
 std::string TextOf(const Bytes& b, size_t at, size_t size) {
-  std::string out;
-  for (size_t p = at; p + 2 <= at + size; p += 2) {
-    uint32_t c = b.U16(p);
-    if (c == 0) break;
-    if (c >= 0xD800 && c < 0xDC00 && p + 4 <= at + size) {
-      const uint32_t low = b.U16(p + 2);
-      if (low >= 0xDC00 && low < 0xE000) {
-        c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
-        p += 2;
-      }
-    }
-    if (c >= 0xD800 && c < 0xE000) c = 0xFFFD;
-    AppendUtf8(c, &out);
+  std::wstring units;
+  for (size_t p = at; p + 2 <= at + size && b.U16(p) != 0; p += 2) {
+    units.push_back(static_cast<wchar_t>(b.U16(p)));
   }
+  std::string out;
+  for (size_t i = 0; i < units.size();) text::AppendUtf8(text::NextCodePoint(units, &i), &out);
   return out;
 }
 

@@ -2,6 +2,7 @@
 #ifndef SRC_MAIN_CPP_TEXT_UTF8_H_
 #define SRC_MAIN_CPP_TEXT_UTF8_H_
 
+#include <string>
 #include <string_view>
 
 namespace zorvu::text {
@@ -14,6 +15,9 @@ bool IsValidUtf8(const char* begin, const char* end);
 inline bool IsValidUtf8(std::string_view text) {
   return IsValidUtf8(text.data(), text.data() + text.size());
 }
+
+// The UTF-8 bytes of code_point (at most U+10FFFF, no surrogate).
+void AppendUtf8(char32_t code_point, std::string* out);
 
 }  // namespace zorvu::text
 
