@@ -1,8 +1,7 @@
 #include "launcher/explain_launch_data.h"
 
-#include <algorithm>
+#include <cstdint>
 #include <string>
-#include <vector>
 
 #include "launcher/explain.h"
 #include "launcher/launch_keys.h"
@@ -16,22 +15,27 @@ void ExplainLaunchData(const LaunchInfoMap& launch_info) {
   const uint8_t kind = binary_type == launch_info.end()
                            ? 0
                            : launch_data::KindOf(mintu_util::WstringToCstring(binary_type->second));
+  // Without a kind it knows, the launcher reads what any kind reads.
+  const uint8_t readers = kind == 0 ? launch_data::kEveryKind : kind;
   for (const launch_data::KeyInfo& info : launch_data::LaunchKeys()) {
     auto record = launch_info.find(info.key);
-    if (record != launch_info.end() && (kind == 0 || (info.kinds & kind) != 0)) {
+    if (record != launch_info.end() && (info.kinds & readers) != 0) {
       Explain(L"launch data: %hs=%ls", info.key, record->second.c_str());
     }
   }
-  std::vector<std::string> unread;
-  for (const auto& [key, value] : launch_info) {
-    if (!launch_data::KindReads(kind == 0 ? launch_data::kEveryKind : kind, key)) {
-      unread.push_back(key);
+  // The unread keys by name, smallest first: few enough to pick one by one.
+  const std::string* last = nullptr;
+  for (;;) {
+    const LaunchInfoMap::value_type* next = nullptr;
+    for (const auto& record : launch_info) {
+      if (launch_data::KindReads(readers, record.first)) continue;
+      if (last != nullptr && record.first <= *last) continue;
+      if (next == nullptr || record.first < next->first) next = &record;
     }
-  }
-  std::sort(unread.begin(), unread.end());
-  for (const std::string& key : unread) {
-    Explain(L"launch data: %hs=%ls (not read by this launcher)", key.c_str(),
-            launch_info.at(key).c_str());
+    if (next == nullptr) break;
+    Explain(L"launch data: %hs=%ls (not read by this launcher)", next->first.c_str(),
+            next->second.c_str());
+    last = &next->first;
   }
 }
 
