@@ -1,6 +1,6 @@
 #include "launcher/launch_keys.h"
 
-#include "launcher/decimal_int32.h"
+#include "launcher/java_text_rules.h"
 
 namespace zorvu::launch_data {
 namespace {
@@ -51,7 +51,7 @@ bool MayNeed(const KeyInfo& info, const std::vector<Record>& records) {
   const Record* version = FindRecord(records, kJavaVersion);
   int32_t number = 0;
   return version == nullptr || version->value.empty() ||
-         !ParseDecimalInt32(std::string_view(version->value), &number) || number <= 8;
+         !launcher::ParseDecimalInt32(version->value, &number) || number <= 8;
 }
 
 void CheckMissingKeys(uint8_t kind, const std::vector<Record>& records,
@@ -108,7 +108,7 @@ bool ValueFits(ValueRule rule, std::string_view value) {
     case ValueRule::kOneOrZero:
       return value == "1" || value == "0";
     case ValueRule::kLeadingInt:
-      return ParseDecimalInt32(value, &number);
+      return launcher::ParseDecimalInt32(value, &number);
   }
   return false;
 }

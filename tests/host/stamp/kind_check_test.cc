@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "gtest/gtest.h"
-#include "launcher/decimal_int32.h"
+#include "launcher/java_text_rules.h"
 #include "launcher/launch_keys.h"
 #include "tests/host/stamp/run_tool.h"
 
@@ -166,8 +166,10 @@ TEST(LeadingInt, ReadsAsTheLauncherDoes) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     int32_t value = 0;
-    EXPECT_EQ(launch_data::ParseDecimalInt32(std::string_view(c.text), &value), c.ok);
-    if (c.ok) EXPECT_EQ(value, c.value);
+    EXPECT_EQ(launcher::ParseDecimalInt32(std::string(c.text), &value), c.ok);
+    if (c.ok) {
+      EXPECT_EQ(value, c.value);
+    }
   }
 }
 
