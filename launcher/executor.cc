@@ -21,11 +21,11 @@ void ApplyEnvironment(const std::vector<EnvironmentChange>& changes) {
 void RemoveLaunchFiles(const LaunchFiles& files) {
   for (const std::wstring& file : files.to_remove) {
     const bool removed = RemoveFileAt(file.c_str());
-    Explain(removed ? L"removed %ls" : L"could not remove %ls", file.c_str());
+    Explain(removed ? L"removed %ls" : L"could not remove %ls", file);
   }
   for (const std::wstring& dir : files.junction_directories_to_remove) {
     RemoveJunctionDirectory(dir);
-    Explain(L"removed the junction directory %ls", dir.c_str());
+    Explain(L"removed the junction directory %ls", dir);
   }
 }
 

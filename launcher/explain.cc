@@ -20,8 +20,7 @@ void StartExplaining() {
 
 bool Explaining() { return explaining; }
 
-void Explain(const wchar_t* format, ...) {
-  if (!explaining) return;
+void explain_internal::WriteLine(const wchar_t* format, ...) {
   va_list args;
   va_start(args, format);
   WriteErrorLine(L"zorvu-launcher: ", format, args);

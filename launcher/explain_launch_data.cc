@@ -16,11 +16,11 @@ void ExplainLaunchData(const LaunchInfoMap& launch_info) {
                            ? 0
                            : launch_data::KindOf(mintu_util::WstringToCstring(binary_type->second));
   // Without a kind it knows, the launcher reads what any kind reads.
-  const uint8_t readers = kind == 0 ? launch_data::kEveryKind : kind;
+  const uint8_t readers = kind == 0 ? uint8_t{launch_data::kEveryKind} : kind;
   for (const launch_data::KeyInfo& info : launch_data::LaunchKeys()) {
     auto record = launch_info.find(info.key);
     if (record != launch_info.end() && (info.kinds & readers) != 0) {
-      Explain(L"launch data: %hs=%ls", info.key, record->second.c_str());
+      Explain(L"launch data: %hs=%ls", info.key, record->second);
     }
   }
   // The unread keys by name, smallest first: few enough to pick one by one.
@@ -33,8 +33,7 @@ void ExplainLaunchData(const LaunchInfoMap& launch_info) {
       if (next == nullptr || record.first < next->first) next = &record;
     }
     if (next == nullptr) break;
-    Explain(L"launch data: %hs=%ls (not read by this launcher)", next->first.c_str(),
-            next->second.c_str());
+    Explain(L"launch data: %hs=%ls (not read by this launcher)", next->first, next->second);
     last = &next->first;
   }
 }

@@ -109,13 +109,15 @@ std::wstring JavaBinaryLauncher::ShortenClasspath(const std::wstring& classpath,
   if (java_version && *java_version > 8) {
     const std::wstring flag_file = CreateClasspathFlagFile(classpath, files);
     Explain(L"classpath: %zu characters, over the limit %d, java_version %d: flag file %ls",
-            classpath.size(), classpath_limit, *java_version, flag_file.c_str());
+            classpath.size(), classpath_limit, *java_version, flag_file);
     return L"@" + flag_file;
   }
   const std::wstring jar = CreateClasspathJar(classpath, environment, files);
-  Explain(L"classpath: %zu characters, over the limit %d, java_version %ls: classpath jar %ls",
-          classpath.size(), classpath_limit,
-          java_version ? std::to_wstring(*java_version).c_str() : L"absent", jar.c_str());
+  if (Explaining()) {
+    Explain(L"classpath: %zu characters, over the limit %d, java_version %ls: classpath jar %ls",
+            classpath.size(), classpath_limit,
+            java_version ? std::to_wstring(*java_version) : std::wstring(L"absent"), jar);
+  }
   return jar;
 }
 

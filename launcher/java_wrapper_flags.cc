@@ -51,11 +51,11 @@ std::vector<std::wstring> JavaBinaryLauncher::ConsumeWrapperFlags() {
       if (!ApplyWrapperFlag(wrapped)) {
         ReportErrorAndExit(L"invalid wrapper argument '%ls'", BoundedText(argument).c_str());
       }
-      Explain(L"wrapper flag taken: %ls", argument.c_str());
+      Explain(L"wrapper flag taken: %ls", argument);
     } else if (!user_arguments.empty() || !ApplyWrapperFlag(argument)) {
       user_arguments.push_back(argument);
     } else {
-      Explain(L"wrapper flag taken: %ls", argument.c_str());
+      Explain(L"wrapper flag taken: %ls", argument);
     }
   }
   return user_arguments;

@@ -39,29 +39,28 @@ std::wstring FindManifestFile(const std::wstring& own_path) {
   std::wstring value;
   if (ReadEnvVar(kManifestFileVariable, &value)) {
     if (IsFileOnDisk(value.c_str())) {
-      Explain(L"manifest: %ls, named by %ls", value.c_str(), kManifestFileVariable);
+      Explain(L"manifest: %ls, named by %ls", value, kManifestFileVariable);
       return value;
     }
-    Explain(L"manifest: %ls names no file: %ls", kManifestFileVariable, value.c_str());
+    Explain(L"manifest: %ls names no file: %ls", kManifestFileVariable, value);
   }
   if (ReadEnvVar(kRunfilesDirVariable, &value)) {
     std::wstring candidate = JoinRunfilesPath(value, L"MANIFEST");
     if (IsFileOnDisk(candidate.c_str())) {
-      Explain(L"manifest: %ls, in %ls", candidate.c_str(), kRunfilesDirVariable);
+      Explain(L"manifest: %ls, in %ls", candidate, kRunfilesDirVariable);
       return candidate;
     }
-    Explain(L"manifest: no file %ls in %ls", candidate.c_str(), kRunfilesDirVariable);
+    Explain(L"manifest: no file %ls in %ls", candidate, kRunfilesDirVariable);
   }
   const std::wstring runfiles = RunfilesPathBesideLauncher(own_path);
   for (const wchar_t* suffix : {L"/MANIFEST", L"_manifest"}) {
     std::wstring candidate = runfiles + suffix;
     if (IsFileOnDisk(candidate.c_str())) {
-      Explain(L"manifest: %ls, beside the executable", candidate.c_str());
+      Explain(L"manifest: %ls, beside the executable", candidate);
       return candidate;
     }
   }
-  Explain(L"manifest: none, neither %ls/MANIFEST nor %ls_manifest is a file", runfiles.c_str(),
-          runfiles.c_str());
+  Explain(L"manifest: none, neither %ls/MANIFEST nor %ls_manifest is a file", runfiles, runfiles);
   return L"";
 }
 
@@ -72,7 +71,7 @@ std::wstring GetRunfilesDir(const std::wstring& own_path) {
   if (!mintu_util::IsAbsolutePathW(dir)) dir = mintu_util::WorkingDirectoryW() + L"\\" + dir;
   std::wstring normalized;
   if (!NormalizeForComparison(dir, &normalized)) ReportErrorAndExit(L"GetRunfilesDir Failed");
-  Explain(L"runfiles directory: %ls, %ls", normalized.c_str(),
+  Explain(L"runfiles directory: %ls, %ls", normalized,
           from_variable ? L"from RUNFILES_DIR" : L"beside the executable");
   return normalized;
 }

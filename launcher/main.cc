@@ -44,7 +44,7 @@ ExitStatus Main(int argc, wchar_t* argv[]) {
   }
   const std::wstring own_path = LongFormPath(std::wstring(buffer.get(), length));
   buffer.reset();
-  Explain(L"executable: %ls", own_path.c_str());
+  Explain(L"executable: %ls", own_path);
 
   LaunchInfoMap launch_info;
   if (!LaunchBlockReader::LoadLaunchInfo(own_path, &launch_info)) {
