@@ -122,6 +122,19 @@ TEST_F(ExplainTest, AMissBeforeTheFatalMessage) {
   EXPECT_EQ(r.err, Lines(lines) + fatal);
 }
 
+// A long value is quoted as the failure messages quote text: its first
+// 1,000 characters and its length.
+TEST_F(ExplainTest, LongTextIsBounded) {
+  const std::string value(5000, 'v');
+  const std::wstring long_exe = Stamp(L"long.exe", {{"binary_type", "Perl"}, {"note", value}});
+  ProcessResult r = Run(long_exe, {}, kOn);
+  EXPECT_EQ(r.exit_code, 1u);
+  const std::string line = "zorvu-launcher: launch data: note=" + value.substr(0, 1000) +
+                           "... (5000 characters) (not read by this launcher)\r\n";
+  EXPECT_NE(r.err.find(line), std::string::npos) << r.err.substr(0, 300);
+  EXPECT_EQ(r.err.find(value.substr(0, 1001)), std::string::npos);
+}
+
 // Unset or empty, not one byte changes; set, standard output stays as it was.
 TEST_F(ExplainTest, OffOrEmptyChangesNothingAndStandardOutputNeverChanges) {
   WriteFileBytes(exe + L".runfiles\\MANIFEST", "main/hello.sh C:\\s\\h\xc3\xa9llo.sh\n");
