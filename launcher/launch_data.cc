@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "launcher/certificate_table.h"
 #include "launcher/launch_data_format.h"
 #include "launcher/util/bounded_text.h"
 #include "launcher/util/error_reporting.h"
@@ -18,6 +19,8 @@ namespace zorvu::launcher {
 
 namespace {
 
+using launch_data::CertificateTable;
+using launch_data::CertificateTableKind;
 using launch_data::kTrailerSize;
 using launch_data::ParseError;
 using mintu_util::ScopedHandle;
@@ -29,15 +32,12 @@ ScopedHandle OpenShared(const std::wstring& path) {
                                   nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
-bool SeekBackFromEnd(HANDLE file, int64_t distance) {
+bool ReadAt(HANDLE file, uint64_t position, char* buffer, uint64_t size) {
   LARGE_INTEGER move;
-  move.QuadPart = -distance;
-  return SetFilePointerEx(file, move, nullptr, FILE_END) != 0;
-}
-
-// ReadFile takes a 32-bit count; a short read (the file shrank meanwhile)
-// is a failure, never a partial block.
-bool ReadExactly(HANDLE file, char* buffer, uint64_t size) {
+  move.QuadPart = static_cast<LONGLONG>(position);
+  if (!SetFilePointerEx(file, move, nullptr, FILE_BEGIN)) return false;
+  // ReadFile takes a 32-bit count; a short read (the file shrank meanwhile)
+  // is a failure, never a partial block.
   constexpr DWORD kMaxChunk = 1u << 30;
   while (size > 0) {
     DWORD chunk = size > kMaxChunk ? kMaxChunk : static_cast<DWORD>(size);
@@ -49,10 +49,23 @@ bool ReadExactly(HANDLE file, char* buffer, uint64_t size) {
   return true;
 }
 
-bool ReadTrailer(HANDLE file, int64_t* n) {
+// A signed launcher ends in its certificate table, which the headers locate.
+bool LocateTable(HANDLE file, int64_t file_size, CertificateTable* table) {
+  const size_t count = file_size < static_cast<int64_t>(launch_data::kHeaderBytes)
+                           ? static_cast<size_t>(file_size)
+                           : launch_data::kHeaderBytes;
+  std::unique_ptr<char[]> headers(new (std::nothrow) char[count]);
+  if (!headers || !ReadAt(file, 0, headers.get(), count)) return false;
+  *table =
+      launch_data::LocateCertificateTable(reinterpret_cast<const unsigned char*>(headers.get()),
+                                          count, static_cast<uint64_t>(file_size));
+  return true;
+}
+
+bool ReadTrailer(HANDLE file, int64_t data_end, int64_t* n) {
   unsigned char trailer[kTrailerSize];
-  if (!SeekBackFromEnd(file, kTrailerSize) ||
-      !ReadExactly(file, reinterpret_cast<char*>(trailer), kTrailerSize)) {
+  if (!ReadAt(file, static_cast<uint64_t>(data_end) - kTrailerSize,
+              reinterpret_cast<char*>(trailer), kTrailerSize)) {
     return false;
   }
   *n = launch_data::DecodeTrailer(trailer);
@@ -61,31 +74,47 @@ bool ReadTrailer(HANDLE file, int64_t* n) {
 
 // The trailer is outside data: check it against the file before trusting it
 // with a seek or an allocation.
-bool CheckBlockLength(int64_t n, int64_t file_size) {
+bool CheckBlockLength(int64_t n, int64_t data_end) {
   if (n == 0) {
     ReportError(L"No data appended, cannot launch anything!");
     return false;
   }
-  if (n < 0 || n > file_size - static_cast<int64_t>(kTrailerSize)) {
+  if (n < 0 || n > data_end - static_cast<int64_t>(kTrailerSize)) {
     ReportError(L"Invalid launch data length %hs in a binary of %hs bytes",
-                std::to_string(n).c_str(), std::to_string(file_size).c_str());
+                std::to_string(n).c_str(), std::to_string(data_end).c_str());
     return false;
   }
   return true;
 }
 
-bool ReadAndParseBlock(HANDLE file, int64_t n, LaunchInfoMap* launch_info) {
+bool ReadAndParseBlock(HANDLE file, int64_t data_end, int64_t n, LaunchInfoMap* launch_info) {
   std::unique_ptr<char[]> block(new (std::nothrow) char[static_cast<size_t>(n)]);
   if (!block) {
     ReportError(L"Cannot allocate %hs bytes for the launch data", std::to_string(n).c_str());
     return false;
   }
-  if (!SeekBackFromEnd(file, kTrailerSize + n) ||
-      !ReadExactly(file, block.get(), static_cast<uint64_t>(n))) {
+  if (!ReadAt(file, static_cast<uint64_t>(data_end - n) - kTrailerSize, block.get(),
+              static_cast<uint64_t>(n))) {
     ReportError(L"Cannot read launch data from the binary");
     return false;
   }
   return LaunchBlockReader::ParseLaunchBlock(block.get(), n, launch_info);
+}
+
+// data_end: where the trailer ends, the end of the file unless a
+// certificate table follows.
+bool LoadBlockEndingAt(HANDLE file, int64_t data_end, LaunchInfoMap* launch_info) {
+  if (data_end < static_cast<int64_t>(kTrailerSize)) {
+    ReportError(L"The binary is too short to hold launch data: %hs bytes",
+                std::to_string(data_end).c_str());
+    return false;
+  }
+  int64_t n = 0;
+  if (!ReadTrailer(file, data_end, &n)) {
+    ReportError(L"Cannot read launch data from the binary");
+    return false;
+  }
+  return CheckBlockLength(n, data_end) && ReadAndParseBlock(file, data_end, n, launch_info);
 }
 
 const wchar_t* ParseErrorFormat(ParseError error) {
@@ -112,21 +141,28 @@ bool LaunchBlockReader::LoadLaunchInfo(const std::wstring& own_path, LaunchInfoM
     return false;
   }
   LARGE_INTEGER size;
-  if (!GetFileSizeEx(file.Get(), &size)) {
+  CertificateTable table;
+  if (!GetFileSizeEx(file.Get(), &size) || !LocateTable(file.Get(), size.QuadPart, &table)) {
     ReportError(L"Cannot read launch data from the binary");
     return false;
   }
-  if (size.QuadPart < static_cast<int64_t>(kTrailerSize)) {
-    ReportError(L"The binary is too short to hold launch data: %hs bytes",
+  if (table.kind == CertificateTableKind::kInvalid) {
+    ReportError(L"Invalid certificate table at offset %hs, size %hs, in a binary of %hs bytes",
+                std::to_string(table.offset).c_str(), std::to_string(table.size).c_str(),
                 std::to_string(size.QuadPart).c_str());
     return false;
   }
-  int64_t n = 0;
-  if (!ReadTrailer(file.Get(), &n)) {
-    ReportError(L"Cannot read launch data from the binary");
-    return false;
+  const int64_t data_end =
+      static_cast<int64_t>(launch_data::LaunchDataEnd(table, static_cast<uint64_t>(size.QuadPart)));
+  if (LoadBlockEndingAt(file.Get(), data_end, launch_info)) return true;
+  if (table.kind != CertificateTableKind::kNone) {
+    // Another writer's block that was not padded: the signer's zeros then
+    // sit between the trailer and the table.
+    ReportError(
+        L"The binary is signed; its launch data may not be 8-byte aligned: stamp it "
+        L"with the stamp tool, then sign it");
   }
-  return CheckBlockLength(n, size.QuadPart) && ReadAndParseBlock(file.Get(), n, launch_info);
+  return false;
 }
 
 bool LaunchBlockReader::ParseLaunchBlock(const char* bytes, int64_t n, LaunchInfoMap* launch_info) {

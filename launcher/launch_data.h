@@ -13,8 +13,10 @@ using LaunchInfoMap = std::unordered_map<std::string, std::wstring>;
 
 class LaunchBlockReader {
  public:
-  // Reads only the trailer and the block, with two seeks from the end.
-  // On failure writes one "LAUNCHER ERROR: " line and returns false.
+  // Reads the PE headers (to find a signature's certificate table, which
+  // the data then ends before), the trailer and the block; never the rest.
+  // On failure writes one "LAUNCHER ERROR: " line (two for a signed file)
+  // and returns false.
   static bool LoadLaunchInfo(const std::wstring& own_path, LaunchInfoMap* launch_info);
   static bool ParseLaunchBlock(const char* bytes, int64_t n, LaunchInfoMap* launch_info);
 };
