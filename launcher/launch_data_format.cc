@@ -10,6 +10,21 @@ void SetBadText(std::string* bad_text, const char* begin, size_t length) {
   if (bad_text != nullptr) bad_text->assign(begin, length);
 }
 
+std::string Encode(const std::vector<Record>& records, size_t padding) {
+  std::string out;
+  for (const Record& record : records) {
+    out += record.key;
+    out += '=';
+    out += record.value;
+    out += '\0';
+  }
+  out.append(padding, '\0');
+  unsigned char trailer[kTrailerSize];
+  EncodeTrailer(static_cast<int64_t>(out.size()), trailer);
+  out.append(reinterpret_cast<const char*>(trailer), kTrailerSize);
+  return out;
+}
+
 }  // namespace
 
 ParseError ParseRecords(const char* bytes, size_t n, const RecordSink& sink,
@@ -60,18 +75,12 @@ void EncodeTrailer(int64_t n, unsigned char* eight_bytes) {
   }
 }
 
-std::string EncodeBlock(const std::vector<Record>& records) {
-  std::string out;
-  for (const Record& record : records) {
-    out += record.key;
-    out += '=';
-    out += record.value;
-    out += '\0';
-  }
-  unsigned char trailer[kTrailerSize];
-  EncodeTrailer(static_cast<int64_t>(out.size()), trailer);
-  out.append(reinterpret_cast<const char*>(trailer), kTrailerSize);
-  return out;
+std::string EncodeBlock(const std::vector<Record>& records) { return Encode(records, 0); }
+
+std::string EncodeAlignedBlock(const std::vector<Record>& records, uint64_t executable_size) {
+  uint64_t unpadded = executable_size + kTrailerSize;
+  for (const Record& record : records) unpadded += record.key.size() + record.value.size() + 2;
+  return Encode(records, static_cast<size_t>((8 - unpadded % 8) % 8));
 }
 
 }  // namespace zorvu::launch_data

@@ -46,6 +46,13 @@ void EncodeTrailer(int64_t n, unsigned char* eight_bytes);
 // Records each followed by one NUL, then the trailer.
 std::string EncodeBlock(const std::vector<Record>& records);
 
+// The same, with NUL bytes after the records (the reader skips them) so that
+// executable_size bytes followed by the result make a multiple of 8. A
+// signer starts its certificate table on an 8-byte boundary: the trailer
+// then ends right where the table begins, with no zeros of the signer's
+// between them.
+std::string EncodeAlignedBlock(const std::vector<Record>& records, uint64_t executable_size);
+
 }  // namespace zorvu::launch_data
 
 #endif  // LAUNCHER_LAUNCH_DATA_FORMAT_H_
