@@ -9,6 +9,7 @@
 
 #include "launcher/launch_data_format.h"
 #include "tools/stamp/launch_tail.h"
+#include "tools/stamp/signature.h"
 
 namespace {
 
@@ -63,12 +64,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(SameRecords(records, again));
   }
 
-  // The input as a whole file: the block never reaches outside it.
-  zorvu::stamp::LaunchTail tail = zorvu::stamp::InspectTail(bytes);
-  Check(tail.executable_size <= size);
+  // The input as a whole file, whose data ends where a signature's
+  // certificate table begins: the block never reaches outside it.
+  const size_t data_end = static_cast<size_t>(
+      zorvu::launch_data::LaunchDataEnd(zorvu::stamp::LocateSignature(bytes), size));
+  Check(data_end <= size);
+  zorvu::stamp::LaunchTail tail = zorvu::stamp::InspectTail(bytes, data_end);
+  Check(tail.executable_size <= data_end);
   if (tail.has_block) {
     Check(!tail.records.empty());
-    Check(size - tail.executable_size >= zorvu::launch_data::kTrailerSize);
+    Check(data_end - tail.executable_size >= zorvu::launch_data::kTrailerSize);
   } else {
     Check(!tail.why_none.empty());
   }

@@ -56,7 +56,7 @@ bool Apply(const Argument& arg, Options* options, std::string* error) {
 
 bool CheckCombination(Options* options, std::string* error) {
   const bool stamping = !options->launcher.empty() || !options->output.empty() ||
-                        !options->sources.empty() || options->replace;
+                        !options->sources.empty() || options->replace || options->strip_signature;
   if (!options->print_file.empty()) {
     if (stamping) {
       *error = "--print takes no other option";
@@ -88,6 +88,10 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options* options, st
     Argument arg = SplitArgument(args[i]);
     if (arg.name == "--replace" && !arg.has_inline_value) {
       options->replace = true;
+      continue;
+    }
+    if (arg.name == "--strip-signature" && !arg.has_inline_value) {
+      options->strip_signature = true;
       continue;
     }
     if (!TakesValue(arg.name)) {

@@ -23,6 +23,7 @@ struct Options {
   std::string print_file;
   std::vector<RecordSource> sources;
   bool replace = false;
+  bool strip_signature = false;
 };
 
 // Options take their value as the next argument or after "=" (--output=x).

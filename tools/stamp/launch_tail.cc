@@ -36,8 +36,8 @@ LaunchTail NoBlock(size_t size, std::string why) {
 
 }  // namespace
 
-LaunchTail InspectTail(const std::string& file_bytes) {
-  const size_t size = file_bytes.size();
+LaunchTail InspectTail(const std::string& file_bytes, size_t data_end) {
+  const size_t size = data_end;
   if (size < kTrailerSize) return NoBlock(size, "it is shorter than 8 bytes");
   const int64_t n = launch_data::DecodeTrailer(
       reinterpret_cast<const unsigned char*>(file_bytes.data()) + size - kTrailerSize);

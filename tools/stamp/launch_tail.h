@@ -12,15 +12,17 @@
 namespace zorvu::stamp {
 
 struct LaunchTail {
-  // True when the last 8 bytes give 0 < N <= size - 8 and the N bytes before
-  // them are records the launcher accepts, at least one.
+  // True when the 8 bytes before data_end give 0 < N <= data_end - 8 and the
+  // N bytes before them are records the launcher accepts, at least one.
   bool has_block = false;
-  size_t executable_size = 0;  // the bytes before the block (all when none)
+  size_t executable_size = 0;  // the bytes before the block (data_end when none)
   std::vector<launch_data::Record> records;
   std::string why_none;  // when !has_block: what the tail holds instead
 };
 
-LaunchTail InspectTail(const std::string& file_bytes);
+// The tail that ends at data_end: the end of the file, or where a
+// certificate table begins.
+LaunchTail InspectTail(const std::string& file_bytes, size_t data_end);
 
 }  // namespace zorvu::stamp
 

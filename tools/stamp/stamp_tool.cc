@@ -9,11 +9,14 @@
 #include "tools/stamp/records.h"
 #include "tools/stamp/version_resource.h"
 #include "zorvu/version.h"
+#include "tools/stamp/signature.h"
 
 namespace zorvu::stamp {
 
 namespace {
 
+using launch_data::CertificateTable;
+using launch_data::CertificateTableKind;
 using launch_data::Record;
 
 int Fail(std::FILE* err, int exit_code, const std::string& message) {
@@ -63,6 +66,29 @@ std::string AlreadyStampedMessage(const std::string& path, const LaunchTail& tai
          QuoteForMessage(first.key + "=" + first.value) + "); give --replace to replace it";
 }
 
+std::string SignedMessage(const std::string& path) {
+  return path +
+         " is signed: its signature would not cover new launch data; give --strip-signature to "
+         "remove the signature, then sign the stamped file again";
+}
+
+// A signed input is stamped only once its signature is gone, at the user's
+// request: stamp first, then sign.
+bool Unsigned(const Options& options, std::string* bytes, std::string* error) {
+  const CertificateTable table = LocateSignature(*bytes);
+  if (table.kind == CertificateTableKind::kNone) return true;
+  if (table.kind == CertificateTableKind::kInvalid) {
+    *error = InvalidTableMessage(options.launcher, table, bytes->size());
+    return false;
+  }
+  if (!options.strip_signature) {
+    *error = SignedMessage(options.launcher);
+    return false;
+  }
+  StripSignature(table, bytes);
+  return true;
+}
+
 int Stamp(const Options& options, std::FILE* err) {
   std::vector<Record> records;
   std::string error;
@@ -70,24 +96,38 @@ int Stamp(const Options& options, std::FILE* err) {
   if (!CheckKinds(records, err)) return kExitRefused;
 
   std::string bytes;
-  if (!ReadInputFile(options.launcher, &bytes, &error)) return Fail(err, kExitRefused, error);
-  const LaunchTail tail = InspectTail(bytes);
+  if (!ReadInputFile(options.launcher, &bytes, &error) || !Unsigned(options, &bytes, &error)) {
+    return Fail(err, kExitRefused, error);
+  }
+  const LaunchTail tail = InspectTail(bytes, bytes.size());
   if (tail.has_block && !options.replace) {
     return Fail(err, kExitRefused, AlreadyStampedMessage(options.launcher, tail));
   }
   bytes.resize(tail.executable_size);
-  bytes += launch_data::EncodeBlock(records);
+  bytes += launch_data::EncodeAlignedBlock(records, bytes.size());
   if (!WriteFileReplacing(options.output, bytes, options.launcher, &error)) {
     return Fail(err, kExitRefused, error);
   }
   return kExitOk;
 }
 
+const char* SignatureNote(CertificateTableKind kind) {
+  if (kind == CertificateTableKind::kAtEnd) {
+    return "is signed; its launch data lies before the signature's certificate table";
+  }
+  return "is signed, and data was appended after its signature, which does not cover it";
+}
+
 int Print(const Options& options, std::FILE* out, std::FILE* err) {
   std::string bytes;
   std::string error;
   if (!ReadInputFile(options.print_file, &bytes, &error)) return Fail(err, kExitRefused, error);
-  const LaunchTail tail = InspectTail(bytes);
+  const CertificateTable table = LocateSignature(bytes);
+  if (table.kind == CertificateTableKind::kInvalid) {
+    return Fail(err, kExitRefused, InvalidTableMessage(options.print_file, table, bytes.size()));
+  }
+  const LaunchTail tail =
+      InspectTail(bytes, static_cast<size_t>(launch_data::LaunchDataEnd(table, bytes.size())));
   if (!tail.has_block) {
     return Fail(err, kExitRefused,
                 options.print_file + " carries no launch data: " + tail.why_none);
@@ -104,6 +144,10 @@ int Print(const Options& options, std::FILE* out, std::FILE* err) {
   }
   if (std::fflush(out) != 0 || std::ferror(out)) {
     return Fail(err, kExitRefused, "cannot write to standard output");
+  }
+  // On standard error, so that standard output stays one record a line.
+  if (table.kind != CertificateTableKind::kNone) {
+    std::fprintf(err, "stamp: %s %s\n", options.print_file.c_str(), SignatureNote(table.kind));
   }
   return kExitOk;
 }
