@@ -128,5 +128,28 @@ TEST(EncodeBlock, RecordsEachWithOneNulThenTheLength) {
   EXPECT_EQ(EncodeBlock({}), std::string(8, '\0'));
 }
 
+struct AlignedCase {
+  uint64_t executable_size;
+  std::string padding_and_trailer;  // after the records k=v and a=
+};
+
+// NUL bytes after the records bring executable, block and trailer to a
+// multiple of 8; the trailer counts them.
+TEST(EncodeAlignedBlock, PadsTheFileToAMultipleOfEight) {
+  const std::string records("k=v\0a=\0", 7);
+  const AlignedCase cases[] = {
+      {0, std::string("\0\x08\0\0\0\0\0\0\0", 9)},
+      {512, std::string("\0\x08\0\0\0\0\0\0\0", 9)},
+      {1, std::string("\x07\0\0\0\0\0\0\0", 8)},
+      {2, std::string("\0\0\0\0\0\0\0\x0e\0\0\0\0\0\0\0", 15)},
+      {7, std::string("\0\0\x09\0\0\0\0\0\0\0", 10)},
+  };
+  for (const AlignedCase& c : cases) {
+    SCOPED_TRACE(c.executable_size);
+    EXPECT_EQ(EncodeAlignedBlock({{"k", "v"}, {"a", ""}}, c.executable_size),
+              records + c.padding_and_trailer);
+  }
+}
+
 }  // namespace
 }  // namespace zorvu::launch_data

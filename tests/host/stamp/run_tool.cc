@@ -57,6 +57,18 @@ TempDir::~TempDir() {
   std::filesystem::remove_all(dir, ignored);
 }
 
+std::string Trailer(int64_t n) {
+  std::string bytes;
+  for (int i = 0; i < 8; ++i) {
+    bytes.push_back(static_cast<char>((static_cast<uint64_t>(n) >> (8 * i)) & 0xFF));
+  }
+  return bytes;
+}
+
+std::string Block(const std::string& records, size_t padding) {
+  return records + std::string(padding, '\0') + Trailer(records.size() + padding);
+}
+
 void WriteFile(const std::string& path, const std::string& bytes) {
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
   file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

@@ -2,6 +2,8 @@
 #ifndef TESTS_HOST_STAMP_RUN_TOOL_H_
 #define TESTS_HOST_STAMP_RUN_TOOL_H_
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -29,6 +31,12 @@ class TempDir {
  private:
   std::filesystem::path dir;
 };
+
+// The 8-byte little-endian length, written out here apart from the product.
+std::string Trailer(int64_t n);
+// The block as the tool writes it: records, then padding NUL bytes, then
+// the trailer, which counts both.
+std::string Block(const std::string& records, size_t padding);
 
 void WriteFile(const std::string& path, const std::string& bytes);
 std::string ReadFile(const std::string& path);

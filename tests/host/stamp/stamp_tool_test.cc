@@ -13,19 +13,12 @@
 namespace zorvu::stamp_test {
 namespace {
 
-std::string Trailer(int64_t n) {
-  std::string bytes;
-  for (int i = 0; i < 8; ++i) {
-    bytes.push_back(static_cast<char>((static_cast<uint64_t>(n) >> (8 * i)) & 0xFF));
-  }
-  return bytes;
-}
-
-// Hand-made block bytes: each record and one NUL, then the length.
-std::string BlockOf(const std::vector<std::string>& records) {
+// Hand-made block bytes: each record and one NUL, NUL bytes up to a file
+// length that is a multiple of 8 after prefix_size bytes, then the length.
+std::string BlockOf(const std::vector<std::string>& records, size_t prefix_size = 33) {
   std::string block;
   for (const std::string& record : records) block += record + '\0';
-  return block + Trailer(static_cast<int64_t>(block.size()));
+  return Block(block, (8 - (prefix_size + block.size() + 8) % 8) % 8);
 }
 
 // The keys every Bash launch reads, as a records file holds them.
@@ -83,12 +76,13 @@ TEST_F(StampToolTest, WritesTheExampleBytes) {
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.out, "");
+  // 33 + 121 + 8 bytes, padded by 6 to a multiple of 8.
   EXPECT_EQ(ReadFile(tool), kLauncher + std::string("binary_type=Bash\0workspace_name=main\0"
                                                     "symlink_runfiles_enabled=0\0"
                                                     "bash_bin_path=bash\0"
                                                     "bash_file_rlocationpath=main/hello.sh\0"
-                                                    "\x79\0\0\0\0\0\0\0",
-                                                    129));
+                                                    "\0\0\0\0\0\0\x7f\0\0\0\0\0\0\0",
+                                                    135));
   // Nothing left beside the output.
   EXPECT_EQ(DirectoryEntries(dir.path()),
             (std::vector<std::string>{"bash.records", "launcher", "tool"}));
@@ -236,6 +230,9 @@ TEST_F(StampToolTest, UsageErrors) {
       {{"--print", "x", "--record", "k=v"}, "--print takes no other option"},
       {{"--launcher", "l", "--output", "o", "--record", "k=v", "--replace=yes"},
        "unknown argument \"--replace=yes\""},
+      {{"--print", "x", "--strip-signature"}, "--print takes no other option"},
+      {{"--launcher", "l", "--output", "o", "--record", "k=v", "--strip-signature=1"},
+       "unknown argument \"--strip-signature=1\""},
   };
   for (const UsageCase& c : cases) {
     SCOPED_TRACE(c.message);
@@ -292,7 +289,7 @@ TEST_F(StampToolTest, TailsThatAreNotLaunchDataAreKept) {
       if (replace) args.push_back("--replace");
       ToolResult r = Run(args);
       ASSERT_EQ(r.exit_code, 0) << r.err;
-      EXPECT_EQ(ReadFile(tool), input + BlockOf(kBashRecords));
+      EXPECT_EQ(ReadFile(tool), input + BlockOf(kBashRecords, input.size()));
     }
   }
 }
@@ -394,9 +391,10 @@ TEST_F(StampToolTest, HelpExplainsEveryOption) {
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.out.rfind("Usage:\n  stamp --launcher LAUNCHER --output OUTPUT", 0), 0u) << r.out;
     for (const char* option : {"--launcher", "--output", "--record", "--records-file", "--replace",
-                               "--print", "--version"}) {
+                               "--strip-signature", "--print", "--version"}) {
       EXPECT_NE(r.out.find(std::string("\n  ") + option + " "), std::string::npos) << option;
     }
+    EXPECT_NE(r.out.find("stamp first, then sign"), std::string::npos);
   }
 }
 

@@ -1,0 +1,81 @@
+// Hand-made PE headers for the certificate-table cases: a small image whose
+// fields are written here byte by byte, independently of the product's
+// locator. Portable: the host tests use it too.
+#ifndef TESTS_SUPPORT_PE_IMAGE_H_
+#define TESTS_SUPPORT_PE_IMAGE_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace zorvu::testing {
+
+// The image: a DOS header with e_lfanew 0x40, "PE\0\0", the COFF header at
+// 0x44, the optional header at 0x58, one section header after it; headers
+// of 0x200 bytes, then the section's 0x200 bytes of raw data.
+constexpr size_t kPeImageSize = 0x400;
+constexpr size_t kPeOptionalHeader = 0x58;
+constexpr size_t kPeChecksumPosition = kPeOptionalHeader + 64;
+// The security entry (data directory 4) of PE32+ and of PE32.
+constexpr size_t kPe32PlusEntryPosition = kPeOptionalHeader + 144;
+constexpr size_t kPe32EntryPosition = kPeOptionalHeader + 128;
+
+struct PeFields {
+  uint16_t magic = 0x20B;  // PE32+; 0x10B is PE32
+  uint32_t lfanew = 0x40;
+  uint16_t optional_size = 0;  // 0: the full size for the magic
+  uint32_t directory_count = 16;
+  uint16_t section_count = 1;
+  uint32_t raw_pointer = 0x200;
+  uint32_t raw_size = 0x200;
+  uint32_t checksum = 0x1234;
+  uint32_t table_offset = 0;
+  uint32_t table_size = 0;
+};
+
+inline void PutLittleEndian(std::string* bytes, size_t position, uint64_t value, size_t width) {
+  for (size_t i = 0; i < width; ++i) {
+    (*bytes)[position + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+  }
+}
+
+inline std::string PeImage(const PeFields& f) {
+  const bool plus = f.magic != 0x10B;
+  std::string bytes(kPeImageSize, '\0');
+  bytes.replace(0, 2, "MZ");
+  PutLittleEndian(&bytes, 0x3C, f.lfanew, 4);
+  bytes.replace(0x40, 4, std::string("PE\0\0", 4));
+  PutLittleEndian(&bytes, 0x44, 0x8664, 2);
+  PutLittleEndian(&bytes, 0x46, f.section_count, 2);
+  const uint16_t optional_size = f.optional_size != 0 ? f.optional_size : (plus ? 240 : 224);
+  PutLittleEndian(&bytes, 0x54, optional_size, 2);
+  const size_t o = kPeOptionalHeader;
+  PutLittleEndian(&bytes, o, f.magic, 2);
+  PutLittleEndian(&bytes, o + 60, 0x200, 4);  // SizeOfHeaders
+  PutLittleEndian(&bytes, kPeChecksumPosition, f.checksum, 4);
+  PutLittleEndian(&bytes, o + (plus ? 108 : 92), f.directory_count, 4);
+  const size_t entry = plus ? kPe32PlusEntryPosition : kPe32EntryPosition;
+  PutLittleEndian(&bytes, entry, f.table_offset, 4);
+  PutLittleEndian(&bytes, entry + 4, f.table_size, 4);
+  const size_t section = o + optional_size;
+  if (f.section_count > 0 && section + 40 <= 0x200) {
+    bytes.replace(section, 5, ".text");
+    PutLittleEndian(&bytes, section + 16, f.raw_size, 4);
+    PutLittleEndian(&bytes, section + 20, f.raw_pointer, 4);
+  }
+  bytes.replace(0x200, 13, "section bytes");
+  return bytes;
+}
+
+// What a signer leaves: the image, then tail (launch data), then a
+// certificate table of table_size bytes that the security entry records.
+inline std::string SignedPeImage(const std::string& tail, uint32_t table_size = 16,
+                                 PeFields fields = {}) {
+  fields.table_offset = static_cast<uint32_t>(kPeImageSize + tail.size());
+  fields.table_size = table_size;
+  return PeImage(fields) + tail + std::string(table_size, 'C');
+}
+
+}  // namespace zorvu::testing
+
+#endif  // TESTS_SUPPORT_PE_IMAGE_H_
