@@ -13,8 +13,10 @@
 #include <string>
 
 #include "gtest/gtest.h"
+#include "launcher/certificate_table.h"
 #include "launcher/launch_data.h"
 #include "src/main/cpp/util/scoped_handle.h"
+#include "tests/support/pe_image.h"
 #include "tests/support/test_support.h"
 
 namespace zorvu::testing {
@@ -38,6 +40,18 @@ std::string Trailer(int64_t n) {
 const std::string kExampleBlock("binary_type=Bash\0workspace_name=main\0", 37);
 // Stands in for the executable before the block; its content must not matter.
 const std::string kExecutable("MZ\x90\0\x03\0\0\0executable bytes\0\0\0\0", 28);
+
+// What a signed file's failure adds.
+const std::string kSignedHint =
+    "LAUNCHER ERROR: The binary is signed; its launch data may not be 8-byte aligned: stamp it "
+    "with the stamp tool, then sign it\r\n";
+
+PeFields Table(uint32_t offset, uint32_t size) {
+  PeFields fields;
+  fields.table_offset = offset;
+  fields.table_size = size;
+  return fields;
+}
 
 std::wstring InputFromEnvironment() {
   wchar_t value[32768];
@@ -269,6 +283,35 @@ const FileCase kFileCases[] = {
     {"BytesBeforeTheBlockAreIgnored",
      std::string("junk\0=x\0", 8) + "k=v" + Trailer(3),
      {0, "k=v\n", ""}},
+    // Signed: 0x400 bytes of image, the padded block, a certificate table.
+    {"SignedDataEndsWhereTheTableBegins",
+     SignedPeImage(kExampleBlock + std::string(3, '\0') + Trailer(40)),
+     {0, "binary_type=Bash\nworkspace_name=main\n", ""}},
+    {"DataAppendedAfterSigningEndsTheFile",
+     SignedPeImage("", 16) + kExampleBlock + Trailer(37),
+     {0, "binary_type=Bash\nworkspace_name=main\n", ""}},
+    {"ZeroSecurityEntry",
+     PeImage({}) + kExampleBlock + Trailer(37),
+     {0, "binary_type=Bash\nworkspace_name=main\n", ""}},
+    {"TablePastTheEnd",
+     PeImage(Table(1069, 4096)) + kExampleBlock + Trailer(37),
+     {1, "",
+      "LAUNCHER ERROR: Invalid certificate table at offset 1069, size 4096, in a binary of 1069 "
+      "bytes\r\n"}},
+    {"TableOverTheSection",
+     PeImage(Table(0x3F8, 53)) + kExampleBlock + Trailer(37),
+     {1, "",
+      "LAUNCHER ERROR: Invalid certificate table at offset 1016, size 53, in a binary of 1069 "
+      "bytes\r\n"}},
+    // Another writer's 12 bytes, then the signer's 4 zeros to an 8-byte
+    // boundary: the 8 bytes before the table are zero.
+    {"UnalignedDataThenSigned",
+     PeImage(Table(1040, 16)) + std::string("k=v\0", 4) + Trailer(4) + std::string(4, '\0') +
+         std::string(16, 'C'),
+     {1, "", "LAUNCHER ERROR: No data appended, cannot launch anything!\r\n" + kSignedHint}},
+    {"SignedBadRecord",
+     SignedPeImage(std::string("=x\0\0\0\0\0\0", 8) + Trailer(8)),
+     {1, "", "LAUNCHER ERROR: Key is empty string in line: =x\r\n" + kSignedHint}},
 };
 
 void PrintTo(const FileCase& c, std::ostream* os) { *os << c.name; }
@@ -349,9 +392,10 @@ TEST(LoadLaunchInfo, ReadsWhileAnotherHandleWrites) {
   EXPECT_EQ(launch_info.size(), 2u);
 }
 
-// With the executable part locked by another handle, any read of it fails:
-// the reader touches only the trailer and the block.
-TEST(LoadLaunchInfo, ReadsOnlyTheTrailerAndTheBlock) {
+// With the executable part after the headers locked by another handle, any
+// read of it fails: the reader touches only the headers (for a signature),
+// the trailer and the block.
+TEST(LoadLaunchInfo, ReadsOnlyTheHeadersTheTrailerAndTheBlock) {
   TempDir dir;
   std::wstring path = dir / L"tool.exe";
   const std::string executable(1 << 20, 'x');
@@ -360,15 +404,19 @@ TEST(LoadLaunchInfo, ReadsOnlyTheTrailerAndTheBlock) {
                                   FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                                   FILE_ATTRIBUTE_NORMAL, nullptr));
   ASSERT_TRUE(locker.IsValid());
-  OVERLAPPED at_start = {};
+  const DWORD headers = static_cast<DWORD>(launch_data::kHeaderBytes);
+  OVERLAPPED after_headers = {};
+  after_headers.Offset = headers;
   ASSERT_TRUE(LockFileEx(locker.Get(), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0,
-                         static_cast<DWORD>(executable.size()), 0, &at_start));
+                         static_cast<DWORD>(executable.size()) - headers, 0, &after_headers));
 
   ScopedHandle probe(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   char byte;
   DWORD got = 0;
-  if (ReadFile(probe.Get(), &byte, 1, &got, nullptr)) {
+  OVERLAPPED probe_at = {};
+  probe_at.Offset = headers;
+  if (ReadFile(probe.Get(), &byte, 1, &got, &probe_at)) {
     GTEST_SKIP() << "byte-range locks do not block reads here (Wine does not enforce them), "
                     "so a read of the executable part cannot be detected";
   }

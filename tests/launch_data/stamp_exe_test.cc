@@ -32,6 +32,8 @@ const std::vector<std::wstring> kBashRecords = {
 std::string BlockOf(const std::vector<std::wstring>& records) {
   std::string block;
   for (const std::wstring& record : records) block += Utf8(record) + '\0';
+  // NUL padding to a multiple of 8, after a launcher whose length is one.
+  block.append((8 - (block.size() + 8) % 8) % 8, '\0');
   return block + Trailer(static_cast<int64_t>(block.size()));
 }
 
@@ -66,13 +68,17 @@ TEST_F(StampExeTest, WritesTheExampleBytes) {
                            L"--record", L"bash_file_rlocationpath=main/hello.sh"});
   ASSERT_EQ(r.exit_code, 0u) << r.err;
   EXPECT_EQ(r.err, "");
+  // A linker writes whole file-alignment units; 7 NUL bytes then round the
+  // 121 bytes of records and the trailer up to a multiple of 8.
+  const std::string launcher_bytes = ReadFileBytes(launcher_exe);
+  ASSERT_EQ(launcher_bytes.size() % 8, 0u);
   EXPECT_EQ(ReadFileBytes(out),
-            ReadFileBytes(launcher_exe) + std::string("binary_type=Bash\0workspace_name=main\0"
-                                                      "symlink_runfiles_enabled=0\0"
-                                                      "bash_bin_path=bash\0"
-                                                      "bash_file_rlocationpath=main/hello.sh\0"
-                                                      "\x79\0\0\0\0\0\0\0",
-                                                      129));
+            launcher_bytes + std::string("binary_type=Bash\0workspace_name=main\0"
+                                         "symlink_runfiles_enabled=0\0"
+                                         "bash_bin_path=bash\0"
+                                         "bash_file_rlocationpath=main/hello.sh\0"
+                                         "\0\0\0\0\0\0\0\x80\0\0\0\0\0\0\0",
+                                         136));
 }
 
 // Values the command line can carry and a records file cannot: CR and LF,
