@@ -38,13 +38,22 @@ LaunchTail NoBlock(size_t size, std::string why) {
 
 LaunchTail InspectTail(const std::string& file_bytes, size_t data_end) {
   const size_t size = data_end;
-  if (size < kTrailerSize) return NoBlock(size, "it is shorter than 8 bytes");
+  // Where the messages look: the end of the file, or before a signature.
+  const bool at_file_end = data_end == file_bytes.size();
+  auto last = [at_file_end](int64_t count) {
+    return (at_file_end ? "its last " : "the last ") + std::to_string(count) +
+           (at_file_end ? " bytes" : " bytes before its certificate table");
+  };
+  if (size < kTrailerSize) {
+    return NoBlock(size, at_file_end ? "it is shorter than 8 bytes"
+                                     : "less than 8 bytes come before its certificate table");
+  }
   const int64_t n = launch_data::DecodeTrailer(
       reinterpret_cast<const unsigned char*>(file_bytes.data()) + size - kTrailerSize);
-  if (n == 0) return NoBlock(size, "its last 8 bytes are zero");
+  if (n == 0) return NoBlock(size, last(8) + " are zero");
   if (n < 0 || static_cast<uint64_t>(n) > size - kTrailerSize) {
-    return NoBlock(size, "its last 8 bytes give the length " + std::to_string(n) +
-                             ", which does not fit the file");
+    return NoBlock(
+        size, last(8) + " give the length " + std::to_string(n) + ", which does not fit the file");
   }
 
   LaunchTail tail;
@@ -59,11 +68,10 @@ LaunchTail InspectTail(const std::string& file_bytes, size_t data_end) {
   const ParseError error = launch_data::ParseRecords(file_bytes.data() + tail.executable_size,
                                                      static_cast<size_t>(n), collect, &bad_text);
   if (error != ParseError::kNone) {
-    return NoBlock(size, "its last " + std::to_string(n) +
-                             " bytes are no launch data: " + DescribeParseError(error, bad_text));
+    return NoBlock(size, last(n) + " are no launch data: " + DescribeParseError(error, bad_text));
   }
   if (tail.records.empty()) {
-    return NoBlock(size, "its last " + std::to_string(n) + " bytes hold no record");
+    return NoBlock(size, last(n) + " hold no record");
   }
   tail.has_block = true;
   return tail;
