@@ -173,5 +173,26 @@ TEST(Locate, NeverReadsPastTheBytesGiven) {
   munmap(mapping, 2 * page);
 }
 
+// Every header byte set to values that hit the checks' edges: whatever the
+// locator makes of it, a table it accepts lies after the image's headers
+// and inside the file, and the data never ends past the file.
+TEST(Locate, AcceptedTablesAlwaysFitTheFile) {
+  const std::string file = SignedPeImage(kData);
+  for (size_t position = 0; position < 0x200; ++position) {
+    for (unsigned value : {0x00u, 0x01u, 0x07u, 0x10u, 0x7Fu, 0x80u, 0xFEu, 0xFFu}) {
+      std::string changed = file;
+      changed[position] = static_cast<char>(value);
+      const CertificateTable table = LocateCertificateTable(
+          reinterpret_cast<const unsigned char*>(changed.data()), changed.size(), changed.size());
+      EXPECT_LE(LaunchDataEnd(table, changed.size()), changed.size());
+      if (table.kind == Kind::kAtEnd || table.kind == Kind::kNotAtEnd) {
+        EXPECT_GE(table.offset, 0x170u) << position << " " << value;
+        EXPECT_LE(uint64_t{table.offset} + table.size, changed.size()) << position << " " << value;
+        EXPECT_LT(table.entry_position + 8, table.offset);
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zorvu::launch_data

@@ -139,5 +139,26 @@ TEST_F(SignedFileTest, PrintShowsTheDataAndSaysTheFileIsSigned) {
   }
 }
 
+TEST_F(SignedFileTest, PrintNamesTheTableWhenNoDataComesBeforeIt) {
+  struct Case {
+    std::string file;
+    std::string why;
+  };
+  const Case cases[] = {
+      {SignedPeImage(""), "the last 8 bytes before its certificate table are zero"},
+      {SignedPeImage("abc" + Trailer(3)),
+       "the last 3 bytes before its certificate table are no launch data: the record \"abc\" "
+       "has no \"=\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    WriteFile(input, c.file);
+    ToolResult r = RunStamp({"--print", input});
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "stamp: " + input + " carries no launch data: " + c.why + "\n");
+  }
+}
+
 }  // namespace
 }  // namespace zorvu::stamp_test
