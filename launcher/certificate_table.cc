@@ -1,13 +1,14 @@
 #include "launcher/certificate_table.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace zorvu::launch_data {
 
 namespace {
 
 // Offsets of the PE format (Microsoft's "PE Format" document).
+constexpr uint32_t kDosMagic = 0x5A4D;     // "MZ"
+constexpr uint32_t kPeSignature = 0x4550;  // "PE\0\0"
 constexpr size_t kLfanewPosition = 0x3C;
 constexpr size_t kCoffHeaderSize = 20;
 constexpr size_t kSectionCountInCoff = 2;
@@ -32,7 +33,9 @@ class Bytes {
   bool Has(size_t position, size_t length) const {
     return position <= count && length <= count - position;
   }
-  uint32_t U16(size_t position) const { return data[position] | (data[position + 1] << 8); }
+  uint32_t U16(size_t position) const {
+    return static_cast<uint32_t>(data[position] | (data[position + 1] << 8));
+  }
   uint32_t U32(size_t position) const {
     return U16(position) | (static_cast<uint32_t>(U16(position + 2)) << 16);
   }
@@ -78,46 +81,57 @@ CertificateTableKind Classify(uint32_t offset, uint32_t size, uint64_t image_end
   return table_end == file_size ? CertificateTableKind::kAtEnd : CertificateTableKind::kNotAtEnd;
 }
 
+// Where an image's fields are, once its headers have passed the checks.
+struct Headers {
+  size_t optional = 0;  // the optional header
+  size_t entry = 0;     // the security entry
+  size_t sections = 0;  // the section table
+  uint32_t section_count = 0;
+};
+
+// False when the bytes are no PE image with a security entry whose headers
+// all lie within them.
+bool FindHeaders(const Bytes& bytes, Headers* headers) {
+  if (!bytes.Has(0, kLfanewPosition + 4) || bytes.U16(0) != kDosMagic) return false;
+  const size_t pe = bytes.U32(kLfanewPosition);
+  if (!bytes.Has(pe, 4 + kCoffHeaderSize) || bytes.U32(pe) != kPeSignature) return false;
+  const size_t coff = pe + 4;
+  const size_t optional = coff + kCoffHeaderSize;
+  const uint32_t optional_size = bytes.U16(coff + kOptionalSizeInCoff);
+  OptionalLayout layout;
+  if (!bytes.Has(optional, optional_size) || optional_size < 2 ||
+      !LayoutOf(bytes.U16(optional), &layout)) {
+    return false;
+  }
+  const size_t entry = layout.directories + kSecurityDirectory * kDirectoryEntrySize;
+  headers->optional = optional;
+  headers->entry = optional + entry;
+  headers->sections = optional + optional_size;
+  headers->section_count = bytes.U16(coff + kSectionCountInCoff);
+  return optional_size >= entry + kDirectoryEntrySize &&
+         bytes.U32(optional + layout.directory_count) > kSecurityDirectory &&
+         bytes.Has(headers->sections, size_t{headers->section_count} * kSectionHeaderSize);
+}
+
 }  // namespace
 
 CertificateTable LocateCertificateTable(const unsigned char* header_bytes, size_t count,
                                         uint64_t file_size) {
-  CertificateTable none;
   // The launcher reads no more than this; the tool must judge alike.
   count = static_cast<size_t>(std::min<uint64_t>({count, kHeaderBytes, file_size}));
   const Bytes bytes(header_bytes, count);
-  if (!bytes.Has(0, kLfanewPosition + 4) || header_bytes[0] != 'M' || header_bytes[1] != 'Z') {
-    return none;
-  }
-  const size_t pe = bytes.U32(kLfanewPosition);
-  if (!bytes.Has(pe, 4 + kCoffHeaderSize) || std::memcmp(header_bytes + pe, "PE\0\0", 4) != 0) {
-    return none;
-  }
-  const size_t coff = pe + 4;
-  const size_t optional = coff + kCoffHeaderSize;
-  const uint32_t optional_size = bytes.U16(coff + kOptionalSizeInCoff);
-  const uint32_t section_count = bytes.U16(coff + kSectionCountInCoff);
-  const size_t sections = optional + optional_size;
-  OptionalLayout layout;
-  if (!bytes.Has(optional, optional_size) || optional_size < 2 ||
-      !LayoutOf(bytes.U16(optional), &layout)) {
-    return none;
-  }
-  const size_t entry = layout.directories + kSecurityDirectory * kDirectoryEntrySize;
-  if (optional_size < entry + kDirectoryEntrySize ||
-      bytes.U32(optional + layout.directory_count) <= kSecurityDirectory ||
-      !bytes.Has(sections, size_t{section_count} * kSectionHeaderSize)) {
-    return none;
-  }
+  Headers headers;
+  if (!FindHeaders(bytes, &headers)) return {};
 
   CertificateTable table;
-  table.entry_position = optional + entry;
-  table.checksum_position = optional + kChecksumInOptional;
-  table.offset = bytes.U32(table.entry_position);
-  table.size = bytes.U32(table.entry_position + 4);
-  if (table.offset == 0 && table.size == 0) return none;
+  table.entry_position = headers.entry;
+  table.checksum_position = headers.optional + kChecksumInOptional;
+  table.offset = bytes.U32(headers.entry);
+  table.size = bytes.U32(headers.entry + 4);
+  if (table.offset == 0 && table.size == 0) return {};
   table.kind = Classify(table.offset, table.size,
-                        ImageEnd(bytes, optional, sections, section_count), file_size);
+                        ImageEnd(bytes, headers.optional, headers.sections, headers.section_count),
+                        file_size);
   return table;
 }
 
