@@ -261,5 +261,43 @@ TEST_F(SignedLaunchTest, DataAppendedAfterSigningIsReadFromTheEnd) {
   EXPECT_EQ(ReadFakeRecord(records, L"interpreter").argv, BashArgv(L"late.sh"));
 }
 
+// The real launcher with a security entry set by hand: entries that do not
+// fit the file end the run before any data is read.
+TEST(SignedLauncherEntry, AnEntryThatDoesNotFitEndsTheRun) {
+  TempDir dir;
+  const std::string stamped_bytes = ReadFileBytes(BuiltProgram(L"launcher.exe")) +
+                                    std::string("binary_type=Bash\0", 17) + std::string(7, '\0') +
+                                    std::string("\x18\0\0\0\0\0\0\0", 8);
+  const uint32_t lfanew = static_cast<unsigned char>(stamped_bytes[0x3C]) |
+                          static_cast<unsigned char>(stamped_bytes[0x3D]) << 8;
+  const size_t entry = lfanew + 24 + 144;  // PE32+ data directory 4
+  const uint32_t size = static_cast<uint32_t>(stamped_bytes.size());
+  struct Case {
+    const char* name;
+    uint32_t offset;
+    uint32_t table_size;
+  };
+  const Case cases[] = {
+      {"past the end", size - 8, 16},
+      {"over the headers", 0x40, size - 0x40},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string bytes = stamped_bytes;
+    for (size_t i = 0; i < 4; ++i) {
+      bytes[entry + i] = static_cast<char>((c.offset >> (8 * i)) & 0xFF);
+      bytes[entry + 4 + i] = static_cast<char>((c.table_size >> (8 * i)) & 0xFF);
+    }
+    const std::wstring exe = dir / L"tool.exe";
+    WriteFileBytes(exe, bytes);
+    ProcessResult r = RunProcess(CommandLineOf({exe}));
+    EXPECT_EQ(r.exit_code, 1u);
+    EXPECT_EQ(r.err, "LAUNCHER ERROR: Invalid certificate table at offset " +
+                         std::to_string(c.offset) + ", size " + std::to_string(c.table_size) +
+                         ", in a binary of " + std::to_string(size) +
+                         " bytes\r\nLAUNCHER ERROR: Failed to parse launch info.\r\n");
+  }
+}
+
 }  // namespace
 }  // namespace zorvu::testing
