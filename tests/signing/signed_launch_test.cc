@@ -167,10 +167,13 @@ class SignedTargetTest : public SignedLaunchTest,
 // same command line as from an unsigned launcher, and its exit code comes back.
 TEST_P(SignedTargetTest, VerifiesAndLaunches) {
   LaunchRecords data;
-  for (const auto& [k, v] : GetParam().records)
+  for (const auto& [k, v] : GetParam().records) {
     data.emplace_back(k, v == "{fake}" ? Utf8(fake) : v);
+  }
   InstallFake(fake);
   StampNew(stamped, data);
+  // The signer's table then follows the trailer directly.
+  EXPECT_EQ(ReadFileBytes(stamped).size() % 8, 0u);
   Sign(stamped, tool);
   EXPECT_EQ(Verify(tool), 0u);
 
