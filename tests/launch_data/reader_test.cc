@@ -46,13 +46,6 @@ const std::string kSignedHint =
     "LAUNCHER ERROR: The binary is signed; its launch data may not be 8-byte aligned: stamp it "
     "with the stamp tool, then sign it\r\n";
 
-PeFields Table(uint32_t offset, uint32_t size) {
-  PeFields fields;
-  fields.table_offset = offset;
-  fields.table_size = size;
-  return fields;
-}
-
 std::wstring InputFromEnvironment() {
   wchar_t value[32768];
   DWORD n = GetEnvironmentVariableW(kInputVariable, value, 32768);
@@ -294,19 +287,19 @@ const FileCase kFileCases[] = {
      PeImage({}) + kExampleBlock + Trailer(37),
      {0, "binary_type=Bash\nworkspace_name=main\n", ""}},
     {"TablePastTheEnd",
-     PeImage(Table(1069, 4096)) + kExampleBlock + Trailer(37),
+     PeImage(WithTable(1069, 4096)) + kExampleBlock + Trailer(37),
      {1, "",
       "LAUNCHER ERROR: Invalid certificate table at offset 1069, size 4096, in a binary of 1069 "
       "bytes\r\n"}},
     {"TableOverTheSection",
-     PeImage(Table(0x3F8, 53)) + kExampleBlock + Trailer(37),
+     PeImage(WithTable(0x3F8, 53)) + kExampleBlock + Trailer(37),
      {1, "",
       "LAUNCHER ERROR: Invalid certificate table at offset 1016, size 53, in a binary of 1069 "
       "bytes\r\n"}},
     // Another writer's 12 bytes, then the signer's 4 zeros to an 8-byte
     // boundary: the 8 bytes before the table are zero.
     {"UnalignedDataThenSigned",
-     PeImage(Table(1040, 16)) + std::string("k=v\0", 4) + Trailer(4) + std::string(4, '\0') +
+     PeImage(WithTable(1040, 16)) + std::string("k=v\0", 4) + Trailer(4) + std::string(4, '\0') +
          std::string(16, 'C'),
      {1, "", "LAUNCHER ERROR: No data appended, cannot launch anything!\r\n" + kSignedHint}},
     {"SignedBadRecord",

@@ -33,6 +33,14 @@ struct PeFields {
   uint32_t table_size = 0;
 };
 
+// The fields with a security entry of offset and size.
+inline PeFields WithTable(uint32_t offset, uint32_t size) {
+  PeFields fields;
+  fields.table_offset = offset;
+  fields.table_size = size;
+  return fields;
+}
+
 inline void PutLittleEndian(std::string* bytes, size_t position, uint64_t value, size_t width) {
   for (size_t i = 0; i < width; ++i) {
     (*bytes)[position + i] = static_cast<char>((value >> (8 * i)) & 0xFF);

@@ -21,6 +21,7 @@ using testing::kPeImageSize;
 using testing::PeFields;
 using testing::PeImage;
 using testing::SignedPeImage;
+using testing::WithTable;
 using Kind = CertificateTableKind;
 
 PeFields With(void (*change)(PeFields*)) {
@@ -69,41 +70,19 @@ const LocateCase kLocateCases[] = {
     {"SectionTableCutOff",
      SignedPeImage(kData, 16, With([](PeFields* f) { f->section_count = 200; })), Kind::kNone,
      kPeImageSize + 32},
-    {"TablePastTheEnd",
-     PeImage(With([](PeFields* f) {
-       f->table_offset = kPeImageSize + 16;
-       f->table_size = 17;
-     })) +
-         kData + std::string(16, 'C'),
+    {"TablePastTheEnd", PeImage(WithTable(kPeImageSize + 16, 17)) + kData + std::string(16, 'C'),
      Kind::kInvalid, kPeImageSize + 32},
-    {"OffsetPastTheEnd",
-     PeImage(With([](PeFields* f) {
-       f->table_offset = 0x10000;
-       f->table_size = 8;
-     })) +
-         kData,
-     Kind::kInvalid, kPeImageSize + 16},
-    {"NoOverflowOnTheLargestEntry", PeImage(With([](PeFields* f) {
-       f->table_offset = 0xFFFFFFFF;
-       f->table_size = 0xFFFFFFFF;
-     })),
-     Kind::kInvalid, kPeImageSize},
-    {"TableOverlapsTheSection", PeImage(With([](PeFields* f) {
-       f->table_offset = 0x3F8;
-       f->table_size = 8;
-     })),
-     Kind::kInvalid, kPeImageSize},
+    {"OffsetPastTheEnd", PeImage(WithTable(0x10000, 8)) + kData, Kind::kInvalid, kPeImageSize + 16},
+    {"NoOverflowOnTheLargestEntry", PeImage(WithTable(0xFFFFFFFF, 0xFFFFFFFF)), Kind::kInvalid,
+     kPeImageSize},
+    {"TableOverlapsTheSection", PeImage(WithTable(0x3F8, 8)), Kind::kInvalid, kPeImageSize},
     {"TableInsideTheHeaders", PeImage(With([](PeFields* f) {
        f->section_count = 0;
        f->table_offset = 0x100;
        f->table_size = kPeImageSize - 0x100;
      })),
      Kind::kInvalid, kPeImageSize},
-    {"EmptyTable", PeImage(With([](PeFields* f) {
-       f->table_offset = kPeImageSize;
-       f->table_size = 0;
-     })),
-     Kind::kInvalid, kPeImageSize},
+    {"EmptyTable", PeImage(WithTable(kPeImageSize, 0)), Kind::kInvalid, kPeImageSize},
     {"SectionWithoutRawDataIsNoLimit", SignedPeImage(kData, 16, With([](PeFields* f) {
                                                        f->raw_pointer = 0x7FFFFFFF;
                                                        f->raw_size = 0;

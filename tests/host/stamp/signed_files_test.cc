@@ -14,6 +14,7 @@ namespace {
 using testing::PeFields;
 using testing::PeImage;
 using testing::SignedPeImage;
+using testing::WithTable;
 
 // The image as it was before signing: no entry, and the checksum that a
 // stripped file has.
@@ -102,63 +103,51 @@ TEST_F(SignedFileTest, StrippedDataIsReplacedOnlyWhenAsked) {
 }
 
 TEST_F(SignedFileTest, AnEntryThatDoesNotFitIsRefused) {
-  PeFields fields;
-  fields.table_offset = 0x3F8;  // inside the section
-  fields.table_size = 0x18;
-  WriteFile(input, PeImage(fields) + kOldData);
-  const std::string message =
-      " has a certificate table entry that does not fit the file (offset "
-      "1016, size 24, file 1056 bytes)\n";
+  WriteFile(input, PeImage(WithTable(0x3F8, 0x18)) + kOldData);  // over the section
   ToolResult r = StampWith({"--strip-signature", "--replace"});
   EXPECT_EQ(r.exit_code, 1);
-  EXPECT_EQ(r.err, "stamp: " + input + message);
-  r = RunStamp({"--print", input});
-  EXPECT_EQ(r.exit_code, 1);
-  EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err, "stamp: " + input + message);
+  EXPECT_EQ(r.err, "stamp: " + input +
+                       " has a certificate table entry that does not fit the file (offset 1016, "
+                       "size 24, file 1056 bytes)\n");
 }
 
-TEST_F(SignedFileTest, PrintShowsTheDataAndSaysTheFileIsSigned) {
-  struct Case {
-    std::string file;
-    std::string note;
-  };
-  const Case cases[] = {
-      {SignedPeImage(kOldData),
-       " is signed; its launch data lies before the signature's certificate table\n"},
-      {SignedPeImage("", 24) + kOldData,
-       " is signed, and data was appended after its signature, which does not cover it\n"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.note);
-    WriteFile(input, c.file);
-    ToolResult r = RunStamp({"--print", input});
-    EXPECT_EQ(r.exit_code, 0);
-    EXPECT_EQ(r.out, "binary_type=Bash\n");
-    EXPECT_EQ(r.err, "stamp: " + input + c.note);
-  }
+struct PrintCase {
+  const char* name;
+  std::string file;
+  int exit_code;
+  std::string out;
+  std::string err;  // after "stamp: " and the file's path
+};
+
+void PrintTo(const PrintCase& c, std::ostream* os) { *os << c.name; }
+
+const PrintCase kPrintCases[] = {
+    {"DataBeforeTheTable", SignedPeImage(kOldData), 0, "binary_type=Bash\n",
+     " is signed; its launch data lies before the signature's certificate table\n"},
+    {"DataAfterTheTable", SignedPeImage("", 24) + kOldData, 0, "binary_type=Bash\n",
+     " is signed, and data was appended after its signature, which does not cover it\n"},
+    {"NoDataBeforeTheTable", SignedPeImage(""), 1, "",
+     " carries no launch data: the last 8 bytes before its certificate table are zero\n"},
+    {"NoRecordsBeforeTheTable", SignedPeImage("abc" + Trailer(3)), 1, "",
+     " carries no launch data: the last 3 bytes before its certificate table are no launch "
+     "data: the record \"abc\" has no \"=\"\n"},
+    {"EntryThatDoesNotFit", PeImage(WithTable(0x3F8, 0x18)) + kOldData, 1, "",
+     " has a certificate table entry that does not fit the file (offset 1016, size 24, file "
+     "1056 bytes)\n"},
+};
+
+class PrintSignedTest : public SignedFileTest, public ::testing::WithParamInterface<PrintCase> {};
+
+TEST_P(PrintSignedTest, DataAndNote) {
+  WriteFile(input, GetParam().file);
+  ToolResult r = RunStamp({"--print", input});
+  EXPECT_EQ(r.exit_code, GetParam().exit_code);
+  EXPECT_EQ(r.out, GetParam().out);
+  EXPECT_EQ(r.err, "stamp: " + input + GetParam().err);
 }
 
-TEST_F(SignedFileTest, PrintNamesTheTableWhenNoDataComesBeforeIt) {
-  struct Case {
-    std::string file;
-    std::string why;
-  };
-  const Case cases[] = {
-      {SignedPeImage(""), "the last 8 bytes before its certificate table are zero"},
-      {SignedPeImage("abc" + Trailer(3)),
-       "the last 3 bytes before its certificate table are no launch data: the record \"abc\" "
-       "has no \"=\""},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.why);
-    WriteFile(input, c.file);
-    ToolResult r = RunStamp({"--print", input});
-    EXPECT_EQ(r.exit_code, 1);
-    EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, "stamp: " + input + " carries no launch data: " + c.why + "\n");
-  }
-}
+INSTANTIATE_TEST_SUITE_P(Signed, PrintSignedTest, ::testing::ValuesIn(kPrintCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace zorvu::stamp_test
