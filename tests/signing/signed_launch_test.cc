@@ -198,8 +198,9 @@ TEST_F(SignedLaunchTest, StampRefusesASignedLauncherAndStripsItWhenAsked) {
   const std::string signed_bytes = ReadFileBytes(tool);
 
   const std::wstring again = dir / L"again.exe";
-  ProcessResult refused = Stamp(
-      {L"--launcher", tool, L"--output", again, L"--replace", L"--record", L"binary_type=Bash"});
+  std::vector<std::wstring> restamp = {L"--launcher", tool, L"--output", again, L"--replace"};
+  for (const std::wstring& arg : StampArgs(Bash("again.sh"))) restamp.push_back(arg);
+  ProcessResult refused = Stamp(restamp);
   EXPECT_EQ(refused.exit_code, 1u);
   EXPECT_EQ(refused.err, "stamp: " + Utf8(tool) +
                              " is signed: its signature would not cover new launch data; give "

@@ -27,10 +27,26 @@ std::string Unsigned() {
 // 32 bytes after the 0x400 of the image: a multiple of 8, as the tool pads.
 const std::string kOldData = Block(std::string("binary_type=Bash\0", 17), 7);
 
+// A whole Bash target's records, as a user stamps them; and how the tool
+// writes them after the 0x400 bytes of the image: 119 bytes of records,
+// one NUL of padding, the trailer.
+const std::vector<std::string> kNewRecords = {"binary_type=Bash", "workspace_name=main",
+                                              "symlink_runfiles_enabled=0", "bash_bin_path=bash",
+                                              "bash_file_rlocationpath=main/new.sh"};
+const std::string kNewData = Block(std::string("binary_type=Bash\0workspace_name=main\0"
+                                               "symlink_runfiles_enabled=0\0bash_bin_path=bash\0"
+                                               "bash_file_rlocationpath=main/new.sh\0",
+                                               119),
+                                   1);
+
 class SignedFileTest : public ::testing::Test {
  protected:
   ToolResult StampWith(const std::vector<std::string>& flags) {
-    std::vector<std::string> args = {"--launcher", input, "--output", output, "--record", "k=new"};
+    std::vector<std::string> args = {"--launcher", input, "--output", output};
+    for (const std::string& record : kNewRecords) {
+      args.push_back("--record");
+      args.push_back(record);
+    }
     args.insert(args.end(), flags.begin(), flags.end());
     return RunStamp(args);
   }
@@ -67,16 +83,13 @@ const StripCase kStripCases[] = {
     {"ReplacesTheDataBeforeTheTable",
      SignedPeImage(kOldData),
      {"--strip-signature", "--replace"},
-     Unsigned() + Block(std::string("k=new\0", 6), 2)},
+     Unsigned() + kNewData},
     // Data a writer appended after signing goes with the signature.
     {"DropsDataAfterTheTable",
      SignedPeImage("", 24) + kOldData,
      {"--strip-signature"},
-     Unsigned() + Block(std::string("k=new\0", 6), 2)},
-    {"UnsignedFileIsStampedAsAlways",
-     PeImage({}),
-     {"--strip-signature"},
-     PeImage({}) + Block(std::string("k=new\0", 6), 2)},
+     Unsigned() + kNewData},
+    {"UnsignedFileIsStampedAsAlways", PeImage({}), {"--strip-signature"}, PeImage({}) + kNewData},
 };
 
 class StripTest : public SignedFileTest, public ::testing::WithParamInterface<StripCase> {};
