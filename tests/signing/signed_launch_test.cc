@@ -12,6 +12,7 @@
 #include "launcher/launch_data_format.h"
 #include "tests/bridge/bridge_endpoint.h"
 #include "tests/support/test_support.h"
+#include "zorvu/version.h"
 
 namespace zorvu::testing {
 namespace {
@@ -211,10 +212,10 @@ TEST_F(SignedLaunchTest, StampRefusesASignedLauncherAndStripsItWhenAsked) {
 
   ProcessResult printed = Stamp({L"--print", tool});
   EXPECT_EQ(printed.exit_code, 0u);
-  EXPECT_EQ(printed.out,
-            "binary_type=Bash\nworkspace_name=ws\nsymlink_runfiles_enabled=0\n"
-            "bash_bin_path=" +
-                Utf8(fake) + "\nbash_file_rlocationpath=ws/bin/old.sh\n");
+  EXPECT_EQ(printed.out, "# launcher version " ZORVU_VERSION
+                         "\nbinary_type=Bash\nworkspace_name=ws\nsymlink_runfiles_enabled=0\n"
+                         "bash_bin_path=" +
+                             Utf8(fake) + "\nbash_file_rlocationpath=ws/bin/old.sh\n");
   EXPECT_EQ(printed.err, "stamp: " + Utf8(tool) +
                              " is signed; its launch data lies before the signature's "
                              "certificate table\r\n");
