@@ -49,13 +49,13 @@ ChildOutcome WaitFor(const ProcessCalls& calls, HANDLE process) {
 // CreateProcessW as a launch has always called it (no inheritance, the
 // launcher's environment and directory, a zeroed STARTUPINFOW), but with the
 // child's first thread held until it is in its job.
-bool StartSuspended(const ProcessCalls& calls, wchar_t* command_line, ConsoleWindow console_window,
-                    PROCESS_INFORMATION* info) {
+bool StartSuspended(const ProcessCalls& calls, const wchar_t* application, wchar_t* command_line,
+                    ConsoleWindow console_window, PROCESS_INFORMATION* info) {
   STARTUPINFOW startup_info = {};
   startup_info.cb = sizeof(startup_info);
   DWORD flags = CREATE_SUSPENDED;
   if (console_window == ConsoleWindow::kNone) flags |= CREATE_NO_WINDOW;
-  return calls.create_process(nullptr, command_line, nullptr, nullptr, FALSE, flags, nullptr,
+  return calls.create_process(application, command_line, nullptr, nullptr, FALSE, flags, nullptr,
                               nullptr, &startup_info, info) != FALSE;
 }
 
@@ -63,13 +63,15 @@ bool StartSuspended(const ProcessCalls& calls, wchar_t* command_line, ConsoleWin
 
 const ProcessCalls& WindowsProcessCalls() { return kWindowsCalls; }
 
-ChildOutcome RunChild(const ProcessCalls& calls, wchar_t* command_line,
+ChildOutcome NotStarted() { return Failed(ChildOutcome::End::kNotStarted); }
+
+ChildOutcome RunChild(const ProcessCalls& calls, const wchar_t* application, wchar_t* command_line,
                       ConsoleWindow console_window) {
   WatchConsoleEvents();
   if (ConsoleEventWithoutChild()) return Interrupted();
   PROCESS_INFORMATION info = {};
-  if (!StartSuspended(calls, command_line, console_window, &info)) {
-    return Failed(ChildOutcome::End::kNotStarted);
+  if (!StartSuspended(calls, application, command_line, console_window, &info)) {
+    return NotStarted();
   }
   const mintu_util::ScopedProcessInformation child(info);
   const ChildJob job(calls, child.Process());

@@ -24,13 +24,17 @@ struct ChildOutcome {
 };
 
 // Starts command_line (NUL-terminated, writable, as CreateProcessW wants it)
-// with no handle inheritance, the launcher's environment and directory, and
+// as the program application (nullptr: the command line's first word names
+// it) with no handle inheritance, the launcher's environment and directory, and
 // waits for it without a time limit. The child starts suspended and runs
 // only once it is in its job (child_job.h), so that nothing it starts
 // escapes; console events are watched from before the start on
 // (console_events.h).
-ChildOutcome RunChild(const ProcessCalls& calls, wchar_t* command_line,
+ChildOutcome RunChild(const ProcessCalls& calls, const wchar_t* application, wchar_t* command_line,
                       ConsoleWindow console_window);
+
+// A start that failed with the calling thread's last error.
+ChildOutcome NotStarted();
 
 }  // namespace zorvu::launcher
 

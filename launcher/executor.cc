@@ -5,6 +5,8 @@
 #include "launcher/console_events.h"
 #include "launcher/explain.h"
 #include "launcher/junction_directory.h"
+#include "launcher/program_lookup.h"
+#include "launcher/program_search.h"
 #include "launcher/util/env.h"
 #include "launcher/util/bounded_text.h"
 #include "launcher/util/error_reporting.h"
@@ -52,6 +54,22 @@ void ReportOutcome(const ChildOutcome& outcome, const wchar_t* command_line) {
   }
 }
 
+// A bare name is started as the file the launcher's own search found, so
+// that the system's search, which looks in the working directory, never
+// runs; the command line keeps the name as it was.
+ChildOutcome RunProgram(const ProcessCalls& calls, const std::wstring& executable,
+                        wchar_t* command_line, ConsoleWindow console_window) {
+  if (!IsBareProgramName(executable)) {
+    return RunChild(calls, nullptr, command_line, console_window);
+  }
+  std::wstring application;
+  if (!FindBareProgram(executable, &application)) {
+    SetLastError(ERROR_FILE_NOT_FOUND);  // what the system's own search reports
+    return NotStarted();
+  }
+  return RunChild(calls, application.c_str(), command_line, console_window);
+}
+
 // Builds the command line (ending the run when it is too long), runs the
 // child, reports a failed start or a lost exit code, and returns the exit
 // code of the launch.
@@ -62,7 +80,7 @@ ExitStatus StartAndWait(const ProcessCalls& calls, const std::wstring& executabl
   BuildCommandLine(executable, quoted_arguments, command_line.get());
   Explain(L"command line: %ls", command_line.get());
   const ULONGLONG start_time = Explaining() ? GetTickCount64() : 0;
-  const ChildOutcome outcome = RunChild(calls, command_line.get(), console_window);
+  const ChildOutcome outcome = RunProgram(calls, executable, command_line.get(), console_window);
   ExplainOutcome(outcome, start_time);
   ReportOutcome(outcome, command_line.get());
   return ExitStatusOf(outcome);

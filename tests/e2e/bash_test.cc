@@ -116,6 +116,55 @@ TEST_F(BashTest, BareBashInTheWorkingDirectoryLeavesPathAlone) {
   }
 }
 
+// A bash.exe in the folder the user stands in never runs, whether the
+// fallback or the existence check named it bare, nor one that a relative or
+// empty PATH entry leads back to; an absolute PATH entry is searched.
+TEST_F(BashTest, APlantedBashInTheWorkingDirectoryNeverRuns) {
+  const std::wstring cwd = dir / L"cwd";
+  Fake(L"cwd\\bash.exe");
+  Fake(L"cwd\\rel\\bash.exe");
+  const std::wstring on_path = Fake(L"abs\\bash.exe");
+  const std::wstring command = L"\"bash.exe\" -c \"\\\"$0\\\" \\\"$@\\\"\" " + Script(L"tool.exe");
+  struct Case {
+    const char* bash;
+    std::wstring path;
+    std::wstring program;  // empty: nothing starts
+  } cases[] = {
+      {"bash", L"rel;;.;C:\\p", L""},
+      {"bash.exe", L"rel;.\\rel;C:\\p", L""},
+      {"C:/nowhere/bash.exe", L"", L""},
+      {"bash", L"rel;" + dir / L"abs", on_path},
+      {"bash.exe", L"C:\\p;" + dir / L"abs\\", on_path},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.bash) + " PATH=" + Utf8(c.path));
+    RemoveTree(records());
+    MakeDirs(records());
+    ProcessResult r = Run(Stamp(L"tool.exe", Bash(c.bash)), {}, {{L"PATH", c.path}}, cwd);
+    if (c.program.empty()) {
+      EXPECT_EQ(r.err, "LAUNCHER ERROR: Cannot launch process: " + Utf8(command) +
+                           "\r\nReason: (error: 2): " + InTextMode(SystemText(2)) + "\r\n");
+      EXPECT_EQ(r.exit_code, 2u);
+      EXPECT_EQ(Children(L"bash"), 0u);
+    } else {
+      ASSERT_EQ(r.exit_code, 0u) << r.err;
+      FakeRecord child = Child(L"bash");
+      EXPECT_EQ(AsciiLower(child.program), AsciiLower(c.program));
+      EXPECT_EQ(child.command_line.substr(0, command.size()), command);
+    }
+  }
+}
+
+TEST_F(BashTest, BesideTheLauncherComesBeforeThePath) {
+  Fake(L"cwd\\bash.exe");
+  Fake(L"abs\\bash.exe");
+  const std::wstring beside = Fake(L"bash.exe");
+  ProcessResult r =
+      Run(Stamp(L"tool.exe", Bash("bash")), {}, {{L"PATH", dir / L"abs"}}, dir / L"cwd");
+  ASSERT_EQ(r.exit_code, 0u) << r.err;
+  EXPECT_EQ(AsciiLower(Child(L"bash").program), AsciiLower(beside));
+}
+
 TEST_F(BashTest, MissingKeys) {
   for (const char* key : {"bash_bin_path", "bash_file_rlocationpath"}) {
     SCOPED_TRACE(key);

@@ -79,5 +79,22 @@ TEST_F(PythonTest, InterpreterChoice) {
   }
 }
 
+// The bare python.exe fallback is never taken from the working directory.
+TEST_F(PythonTest, APlantedPythonInTheWorkingDirectoryNeverRuns) {
+  Fake(L"cwd\\python.exe");
+  WriteFileBytes(dir / L"app.exe.runfiles\\MANIFEST", "main_ws/m.py C:\\m.py\n");
+  for (const char* python : {"python", "python.exe"}) {
+    SCOPED_TRACE(python);
+    ProcessResult r = Run(Stamp(L"app.exe", Python(python, {{"python_file_short_path", "m.py"}})),
+                          {}, {{L"PATH", L".;cwd"}}, dir / L"cwd");
+    EXPECT_EQ(r.err,
+              "LAUNCHER ERROR: Cannot launch process: \"python.exe\" C:\\m.py\r\nReason: "
+              "(error: 2): " +
+                  InTextMode(SystemText(2)) + "\r\n");
+    EXPECT_EQ(r.exit_code, 2u);
+    EXPECT_EQ(Children(L"python"), 0u);
+  }
+}
+
 }  // namespace
 }  // namespace zorvu::testing

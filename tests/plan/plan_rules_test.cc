@@ -2,12 +2,14 @@
 // the print modes, the runfiles variables, and what bash, python and java
 // are handed. Portable: built for Windows (run under Wine) and for the host.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gtest/gtest.h"
 #include "launcher/command_line.h"
 #include "launcher/interpreter_arguments.h"
 #include "launcher/launch_plan.h"
+#include "launcher/program_search.h"
 
 namespace zorvu::launcher {
 namespace {
@@ -171,6 +173,45 @@ TEST(JavaArgumentOrderTest, EveryPieceInItsPlace) {
 
 TEST(JavaArgumentOrderTest, AbsentPiecesLeaveNoGapButClasspathAndStartClassStay) {
   EXPECT_EQ(JavaArguments(JavaCommandParts{}), (Arguments{L"-classpath", L"", L""}));
+}
+
+TEST(IsBareProgramNameTest, NoSeparatorAndNoDrive) {
+  const std::pair<std::wstring, bool> cases[] = {
+      {L"bash.exe", true},       {L"python", true},    {L"my.tool", true},
+      {L"bin\\bash.exe", false}, {L"bin/bash", false}, {L"C:bash.exe", false},
+      {L"\\bash.exe", false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(IsBareProgramName(c.first), c.second) << ::testing::PrintToString(c.first);
+}
+
+struct SearchCase {
+  std::wstring name;
+  ProgramSearchPlaces places;
+  Arguments candidates;
+};
+
+// Never the working directory: no "." candidate, no relative, rooted or
+// drive-relative PATH entry, and no empty one.
+TEST(ProgramSearchCandidatesTest, OwnDirectorySystemWindowsThenAbsolutePathEntries) {
+  const ProgramSearchPlaces windows = {L"C:\\tools", L"C:\\windows\\system32", L"C:\\windows", L""};
+  const SearchCase cases[] = {
+      {L"bash",
+       windows,
+       {L"C:\\tools\\bash.exe", L"C:\\windows\\system32\\bash.exe",
+        L"C:\\windows\\System\\bash.exe", L"C:\\windows\\bash.exe"}},
+      {L"python.exe",
+       {L"C:\\t", L"", L"", L"D:\\py;;.;rel\\bin;\\rooted;E:drive;\\\\srv\\share;F:/fwd/"},
+       {L"C:\\t\\python.exe", L"D:\\py\\python.exe", L"\\\\srv\\share\\python.exe",
+        L"F:/fwd/python.exe"}},
+      {L"my.tool", {L"C:\\t\\", L"", L"", L"D:\\p\\;"}, {L"C:\\t\\my.tool", L"D:\\p\\my.tool"}},
+      {L"bash.EXE", {L"", L"", L"", L"D:\\a;D:\\a"}, {L"D:\\a\\bash.EXE", L"D:\\a\\bash.EXE"}},
+      {L"bash", {L"", L"", L"", L";"}, {}},
+  };
+  for (const SearchCase& c : cases) {
+    EXPECT_EQ(ProgramSearchCandidates(c.name, c.places), c.candidates)
+        << ::testing::PrintToString(c.name) << " PATH=" << ::testing::PrintToString(c.places.path);
+  }
 }
 
 }  // namespace

@@ -1,0 +1,15 @@
+// The file a bare program name stands for, found by the launcher's own
+// search (program_search.h) on this system.
+#ifndef LAUNCHER_PROGRAM_LOOKUP_H_
+#define LAUNCHER_PROGRAM_LOOKUP_H_
+
+#include <string>
+
+namespace zorvu::launcher {
+
+// The first candidate that is a file, or false when none is.
+bool FindBareProgram(const std::wstring& name, std::wstring* path);
+
+}  // namespace zorvu::launcher
+
+#endif  // LAUNCHER_PROGRAM_LOOKUP_H_
