@@ -4,7 +4,7 @@
 
 #include "launcher/console_events.h"
 #include "launcher/explain.h"
-#include "launcher/junction_directory.h"
+#include "launcher/pending_removals.h"
 #include "launcher/program_lookup.h"
 #include "launcher/program_search.h"
 #include "launcher/util/env.h"
@@ -20,13 +20,22 @@ void ApplyEnvironment(const std::vector<EnvironmentChange>& changes) {
   for (const EnvironmentChange& change : changes) WriteEnvVar(change.name.c_str(), change.value);
 }
 
+// Pending before anything is written, so that a fatal report from here on
+// (the command line too long) takes them with it.
+void PendLaunchFiles(const LaunchFiles& files) {
+  for (const std::wstring& file : files.to_remove) PendFileRemoval(file);
+  for (const std::wstring& dir : files.junction_directories_to_remove) {
+    PendJunctionDirectoryRemoval(dir);
+  }
+}
+
 void RemoveLaunchFiles(const LaunchFiles& files) {
   for (const std::wstring& file : files.to_remove) {
-    const bool removed = RemoveFileAt(file.c_str());
+    const bool removed = RemovePendingFile(file);
     Explain(removed ? L"removed %ls" : L"could not remove %ls", file);
   }
   for (const std::wstring& dir : files.junction_directories_to_remove) {
-    RemoveJunctionDirectory(dir);
+    RemovePendingJunctionDirectory(dir);
     Explain(L"removed the junction directory %ls", dir);
   }
 }
@@ -89,6 +98,8 @@ ExitStatus StartAndWait(const ProcessCalls& calls, const std::wstring& executabl
 }  // namespace
 
 void WriteLaunchFile(const LaunchFile& file) {
+  // A write that fails part way may still leave the file.
+  PendFileRemoval(file.path);
   if (!WriteNewFile(file.path, file.bytes)) {
     ReportErrorAndExit(file.unwritable_format, file.path.c_str());
   }
@@ -116,6 +127,7 @@ ExitStatus ExecuteLaunchWith(const ProcessCalls& calls, const LaunchPlan& plan,
                              const std::vector<std::wstring>& quoted_arguments) {
   // From here on an event must not end the launcher before its files go.
   if (plan.print_mode == PrintMode::kNone) WatchConsoleEvents();
+  PendLaunchFiles(plan.files);
   for (const LaunchFile& file : plan.files.to_write) WriteLaunchFile(file);
   ApplyEnvironment(plan.environment);
   ExitStatus status = 0;

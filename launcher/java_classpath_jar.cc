@@ -17,6 +17,7 @@
 #include "launcher/java_launcher.h"
 #include "launcher/junction_directory.h"
 #include "launcher/launch_keys.h"
+#include "launcher/pending_removals.h"
 #include "launcher/util/error_reporting.h"
 #include "launcher/util/files.h"
 #include "launcher/util/paths.h"
@@ -111,6 +112,7 @@ std::wstring JavaBinaryLauncher::CreateClasspathJar(
 
   const std::wstring junction_dir = GetJunctionBaseDir();
   DeleteJunctionDirectory();
+  PendJunctionDirectoryRemoval(junction_dir);
   // A directory that cannot be made shows when a junction inside it fails.
   mintu_util::MakeDirectoriesW(junction_dir, 0755);
   JunctionSet junctions(junction_dir);
@@ -134,13 +136,17 @@ std::wstring JavaBinaryLauncher::CreateClasspathJar(
   jar.environment = environment;
   files->to_remove.push_back(jar_path);
   files->junction_directories_to_remove.push_back(junction_dir);
+  PendFileRemoval(jar_path);
   // After a console event no java starts; the launch then only removes its
   // files, so a jar that did not get made is no reason to stop.
   if (RunChildProcess(std::move(jar)) != 0 && !ConsoleEventWithoutChild()) {
+    // What the jar tool was given stays to be looked at; what it may have
+    // begun to write does not.
+    RemovePendingFile(jar_path);
+    KeepPendingRemovals();
     ReportErrorAndExit(L"Couldn't create classpath jar: %ls", jar_path.c_str());
   }
-  // Removed only after a good run: a failed one leaves it to be looked at.
-  RemoveFileAt(manifest_path.c_str());
+  RemovePendingFile(manifest_path);
   return jar_path;
 }
 

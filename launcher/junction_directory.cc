@@ -15,12 +15,24 @@ void RemoveOrReport(const std::wstring& path) {
   }
 }
 
+// The entries right inside, none entered: the junctions, and the empty
+// directory that a junction which could not be made leaves behind.
+class EntriesInside : public mintu_util::DirectoryEntryConsumerW {
+ public:
+  explicit EntriesInside(std::vector<std::wstring>* entries) : entries_(entries) {}
+  void AcceptEntry(const std::wstring& path, bool) override { entries_->push_back(path); }
+
+ private:
+  std::vector<std::wstring>* entries_;
+};
+
 }  // namespace
 
 void RemoveJunctionDirectory(const std::wstring& junction_dir) {
   if (!IsDirectoryOnDisk(junction_dir.c_str())) return;
   std::vector<std::wstring> entries;
-  mintu_util::CollectFilesUnderW(junction_dir, &entries);
+  EntriesInside inside(&entries);
+  mintu_util::ForEachDirectoryEntryW(junction_dir, &inside);
   for (const std::wstring& entry : entries) RemoveOrReport(entry);
   RemoveOrReport(junction_dir);
 }

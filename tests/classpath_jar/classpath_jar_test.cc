@@ -180,6 +180,50 @@ TEST_F(ClasspathJarFixture, JarThatCannotStartStopsTheLaunch) {
   EXPECT_TRUE(JavaRuns().empty());
 }
 
+// Only a failed jar run leaves what it was given; after any other failure
+// once the junction directory and the jar manifest are made (and the jar,
+// for a command line found too long after it), nothing stays.
+struct LaterFailureCase {
+  const char* name;
+  LaunchRecords extra;
+  EnvChanges env;
+  std::string report_start;
+  size_t jar_runs;
+};
+void PrintTo(const LaterFailureCase& c, std::ostream* os) { *os << c.name; }
+
+class LaterFailureTest : public ClasspathJarFixture,
+                         public ::testing::WithParamInterface<LaterFailureCase> {};
+
+TEST_P(LaterFailureTest, LeavesNothingBesideTheLauncher) {
+  const LaterFailureCase& c = GetParam();
+  Stamp({root + L"\\bin\\app.exe.runfiles\\ws\\a.jar"}, c.extra);
+  ProcessResult r = Run(c.env);
+  EXPECT_EQ(r.err.compare(0, c.report_start.size(), c.report_start), 0) << r.err.substr(0, 300);
+  EXPECT_EQ(r.exit_code, 1u);
+  EXPECT_EQ(JarRuns().size(), c.jar_runs);
+  if (c.jar_runs == 1)
+    EXPECT_EQ(JarRuns()[0].files[3].substr(0, kVersionLine.size()), kVersionLine);
+  EXPECT_TRUE(JavaRuns().empty());
+  EXPECT_EQ(LeftBeside(), std::vector<std::wstring>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, LaterFailureTest,
+    ::testing::Values(LaterFailureCase{"CommandLineTooLongAfterTheJar",
+                                       {{"jvm_flags", std::string(1000, 'f')}},
+                                       {{L"JVM_FLAGS", std::wstring(32000, L'g')}},
+                                       "LAUNCHER ERROR: Command line too long: ",
+                                       1},
+                      LaterFailureCase{"JarToolMissingFromTheManifest",
+                                       {{"jar_bin_path", "jdk/bin/gone.exe"}},
+                                       {},
+                                       "LAUNCHER ERROR: Rlocation failed on ",
+                                       0}),
+    [](const ::testing::TestParamInfo<LaterFailureCase>& info) {
+      return std::string(info.param.name);
+    });
+
 struct UnnormalizableCase {
   const char* name;
   std::string entry;
@@ -200,6 +244,7 @@ TEST_P(UnnormalizableEntryTest, StopsTheLaunch) {
                        LauncherError(L"CreateClasspathJar failed"));
   EXPECT_EQ(r.exit_code, 1u);
   EXPECT_TRUE(JarRuns().empty());
+  EXPECT_EQ(LeftBeside(), std::vector<std::wstring>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Entries, UnnormalizableEntryTest,
@@ -260,17 +305,19 @@ TEST_F(ClasspathJarFixture, EntryOnAnotherDriveGoesThroughJunction) {
     return;
   }
   // Wine: the junction cannot be made; the launch stops with the junction's
-  // own error text and leaves what it made.
-  std::vector<std::wstring> left = LeftBeside();
-  ASSERT_EQ(left.size(), 1u);
-  std::wstring junction_dir = bin + L"\\" + left[0];
-  EXPECT_EQ(left[0].substr(0, 10), L"app.exe.j-");
+  // own error text and removes what it made.
+  const std::string before =
+      "LAUNCHER ERROR: CreateClasspathJar failed: ERROR: "
+      "src/main/native/windows/file(467): DeviceIoControl(\\\\?\\" +
+      Utf8(AsciiLower(bin)) + "\\app.exe.j-";
+  ASSERT_GT(r.err.size(), before.size() + 10) << r.err;
+  const std::wstring junction_dir =
+      AsciiLower(bin) + L"\\app.exe.j-" + Wide(r.err.substr(before.size(), 10));
   EXPECT_EQ(r.err, LauncherError(L"CreateClasspathJar failed: ERROR: "
                                  L"src/main/native/windows/file(467): DeviceIoControl(\\\\?\\" +
-                                 AsciiLower(junction_dir) + L"\\0): " +
-                                 Wide(SystemText(ERROR_NOT_SUPPORTED))));
+                                 junction_dir + L"\\0): " + Wide(SystemText(ERROR_NOT_SUPPORTED))));
   EXPECT_EQ(r.exit_code, 1u);
-  EXPECT_EQ(NamesIn(junction_dir), std::vector<std::wstring>{L"0"});
+  EXPECT_EQ(LeftBeside(), std::vector<std::wstring>{});
   EXPECT_TRUE(JarRuns().empty());
   EXPECT_TRUE(JavaRuns().empty());
   EXPECT_EQ(ReadFileBytes(other / L"lib\\x.jar"), "PK");
@@ -283,10 +330,7 @@ TEST_F(ClasspathJarFixture, EntryInRootOfAnotherDriveStops) {
                                  L"src/main/native/windows/file(243): CreateJunction(d:): "
                                  L"expected an absolute Windows path for junction_target"));
   EXPECT_EQ(r.exit_code, 1u);
-  std::vector<std::wstring> left = LeftBeside();
-  ASSERT_EQ(left.size(), 1u);
-  EXPECT_EQ(left[0].substr(0, 10), L"app.exe.j-");
-  EXPECT_EQ(NamesIn(bin + L"\\" + left[0]), std::vector<std::wstring>{});
+  EXPECT_EQ(LeftBeside(), std::vector<std::wstring>{});
   EXPECT_TRUE(JarRuns().empty());
 }
 

@@ -703,6 +703,19 @@ TEST_F(JavaLauncherTest, FlagFileIsRemovedWhenJavaCannotStart) {
   EXPECT_EQ(LeftBeside(), std::vector<std::wstring>());
 }
 
+// A command line found too long once the flag file is written takes the
+// flag file with it.
+TEST_F(JavaLauncherTest, FlagFileIsRemovedWhenTheCommandLineIsTooLong) {
+  Stamp({{"java_version", "9"}});
+  ProcessResult r = Run({L"--classpath_limit=1", std::wstring(33000, L'a')});
+  EXPECT_EQ(r.exit_code, 1u);
+  const std::string start = "LAUNCHER ERROR: Command line too long: \"" + Utf8(java) +
+                            "\" -classpath @" + Utf8(Stem()) + "-";
+  EXPECT_EQ(r.err.compare(0, start.size(), start), 0) << r.err.substr(0, 300);
+  EXPECT_EQ(LeftBeside(), std::vector<std::wstring>());
+  EXPECT_TRUE(JavaRuns().empty());
+}
+
 TEST_F(JavaLauncherTest, FlagFileThatCannotBeWrittenStops) {
   // A file name of 240 characters is valid, the flag file's, 21 longer, is not. A drive root
   // keeps the launcher's own path below the 260 characters that starting a program needs.

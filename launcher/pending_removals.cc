@@ -1,0 +1,59 @@
+#include "launcher/pending_removals.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "launcher/junction_directory.h"
+#include "launcher/util/files.h"
+
+namespace zorvu::launcher {
+namespace {
+
+// A static's destructor runs in exit(), which every fatal report ends in,
+// and not when the process is killed.
+struct PendingRemovals {
+  ~PendingRemovals() {
+    if (keep_) return;
+    for (const std::wstring& file : files_) RemoveFileAt(file.c_str());
+    for (const std::wstring& dir : junction_dirs_) RemoveJunctionDirectory(dir);
+  }
+
+  static void Add(const std::wstring& path, std::vector<std::wstring>* list) {
+    if (std::find(list->begin(), list->end(), path) == list->end()) list->push_back(path);
+  }
+  static void Drop(const std::wstring& path, std::vector<std::wstring>* list) {
+    list->erase(std::remove(list->begin(), list->end(), path), list->end());
+  }
+
+  std::vector<std::wstring> files_;
+  std::vector<std::wstring> junction_dirs_;
+  bool keep_ = false;
+};
+
+PendingRemovals& Pending() {
+  static PendingRemovals pending;
+  return pending;
+}
+
+}  // namespace
+
+void PendFileRemoval(const std::wstring& path) { PendingRemovals::Add(path, &Pending().files_); }
+
+void PendJunctionDirectoryRemoval(const std::wstring& dir) {
+  PendingRemovals::Add(dir, &Pending().junction_dirs_);
+}
+
+bool RemovePendingFile(const std::wstring& path) {
+  const bool removed = RemoveFileAt(path.c_str());
+  PendingRemovals::Drop(path, &Pending().files_);
+  return removed;
+}
+
+void RemovePendingJunctionDirectory(const std::wstring& dir) {
+  RemoveJunctionDirectory(dir);
+  PendingRemovals::Drop(dir, &Pending().junction_dirs_);
+}
+
+void KeepPendingRemovals() { Pending().keep_ = true; }
+
+}  // namespace zorvu::launcher
