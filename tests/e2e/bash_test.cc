@@ -85,7 +85,7 @@ TEST_F(BashTest, BashResolvedThroughTheManifest) {
 }
 
 TEST_F(BashTest, MissingBashFallsBackToTheProgramSearch) {
-  // The system finds bash.exe beside the launcher first.
+  // The launcher's own search finds bash.exe beside the launcher first.
   Fake(L"bash.exe");
   for (const char* bash : {"C:/nowhere/bash.exe", "bash", "bash.exe", "bash.EXE"}) {
     SCOPED_TRACE(bash);
