@@ -1,5 +1,6 @@
 #include "launcher/manifest_format.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "src/main/cpp/text/utf8.h"
@@ -141,6 +142,7 @@ KeySet::KeySet(const std::vector<std::string>& wanted) {
     size_t slot = static_cast<size_t>(hash >> shift);
     while (slots[slot] != 0) slot = (slot + 1) & (slots.size() - 1);
     keys.push_back(key);
+    longest_key = std::max(longest_key, key.size());
     hashes.push_back(hash);
     slots[slot] = static_cast<uint32_t>(keys.size());
     filter[hash >> 56] |= uint64_t{1} << (hash >> 50 & 63);
@@ -187,7 +189,10 @@ ScanResult ScanManifest(std::string_view bytes, const KeySet& keys, Utf8Repair r
     if (missing > 0) {
       const std::string_view key(line, static_cast<size_t>(key_end.at - line));
       size_t index = keys.MayHold(key_end.hash) ? keys.Find(key, key_end.hash) : KeySet::kNone;
-      if (index == KeySet::kNone && repairs && HasHighByte(key) && !text::IsValidUtf8(key)) {
+      // A repair makes each malformed part of at most four bytes three bytes
+      // long, so a key over twice the longest cannot match; it is not copied.
+      if (index == KeySet::kNone && repairs && (key.size() + 1) / 2 <= keys.longest() &&
+          HasHighByte(key) && !text::IsValidUtf8(key)) {
         index = keys.Find(repair(key));
       }
       if (index != KeySet::kNone && !result.values[index]) {

@@ -41,6 +41,8 @@ class KeySet {
   bool MayHold(uint64_t hash) const { return (filter[hash >> 56] >> (hash >> 50 & 63)) & 1; }
   // Only then can a line whose runfiles path is not valid UTF-8 match.
   bool HasReplacementCharacter() const { return has_replacement_character; }
+  // Bytes of the longest key.
+  size_t longest() const { return longest_key; }
 
   // Equal to what the scan computes on the fly while it looks for the blank.
   static uint64_t HashKey(std::string_view key);
@@ -52,6 +54,7 @@ class KeySet {
   int shift = 64;
   uint64_t filter[256] = {};  // a bit for each 14-bit hash prefix of a key
   bool has_replacement_character = false;
+  size_t longest_key = 0;
 };
 
 // The UTF-8 of what the platform's conversion to UTF-16 makes of bytes that

@@ -134,6 +134,26 @@ TEST(ScanTest, WithoutARepairAMalformedKeyMatchesNothing) {
   EXPECT_EQ(result.values[0], std::nullopt);
 }
 
+// Counts the keys handed to it, by their length.
+std::vector<size_t> repaired_sizes;
+std::string RecordRepair(std::string_view bytes) {
+  repaired_sizes.push_back(bytes.size());
+  return RepairEachHighByte(bytes);
+}
+
+TEST(ScanTest, AKeyTooLongToMatchIsNotRepaired) {
+  // The longest key is 6 bytes: a malformed key of 12 may still match (a
+  // decoder may make four bytes three), one of 13 cannot and is not copied.
+  const KeySet keys({"ws/\xef\xbf\xbd", "a"});
+  repaired_sizes.clear();
+  const std::string manifest = "ws/\xff" + std::string(8, 'x') + " a\n" + "ws/\xff" +
+                               std::string(9, 'x') + " b\n" + "ws/\xff c\n";
+  const ScanResult result = ScanManifest(manifest, keys, RecordRepair);
+  ASSERT_TRUE(result.ok);
+  EXPECT_EQ(repaired_sizes, (std::vector<size_t>{12, 4}));
+  EXPECT_EQ(result.values[0], std::string_view("c"));
+}
+
 TEST(ScanTest, ValuesAreViewsIntoTheBytes) {
   const std::string bytes = "ws/a x\nws/b yy\n";
   const KeySet keys({"ws/b"});
