@@ -1,7 +1,6 @@
 // Loading the runfiles manifest into the launcher.
 #include "launcher/launcher_base.h"
 #include "launcher/manifest_file.h"
-#include "launcher/util/bounded_text.h"
 #include "launcher/util/error_reporting.h"
 #include "launcher/util/paths.h"
 
@@ -13,6 +12,11 @@ namespace {
 }
 
 void CannotReadFile(const void* file) { CannotRead(*static_cast<const std::wstring*>(file)); }
+
+[[noreturn]] void CannotHold(const void* file) {
+  ReportErrorAndExit(L"Couldn't hold MANIFEST file in memory: %ls",
+                     static_cast<const std::wstring*>(file)->c_str());
+}
 
 }  // namespace
 
@@ -29,7 +33,8 @@ void BinaryLauncherBase::LoadManifest(const std::wstring& file,
     return ReadManifestFile(absolute, sink, CannotReadFile, &manifest_file);
   };
   std::wstring bad_line;
-  switch (manifest.Load(read, wanted, &bad_line)) {
+  // The map keeps the handler for later lookups, so it names the kept path.
+  switch (manifest.Load(read, wanted, &bad_line, CannotHold, &manifest_file)) {
     case ManifestStatus::kOk:
       return;
     case ManifestStatus::kCannotOpen:
@@ -37,7 +42,9 @@ void BinaryLauncherBase::LoadManifest(const std::wstring& file,
     case ManifestStatus::kCannotRead:
       CannotRead(file);
     case ManifestStatus::kBadLine:
-      ReportErrorAndExit(L"Wrong MANIFEST format at line: %ls", BoundedText(bad_line).c_str());
+      ReportErrorAndExit(L"Wrong MANIFEST format at line: %ls", bad_line.c_str());
+    case ManifestStatus::kCannotHold:
+      CannotHold(&manifest_file);
   }
 }
 

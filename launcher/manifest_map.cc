@@ -1,5 +1,11 @@
 #include "launcher/manifest_map.h"
 
+#include <windows.h>
+
+#include <memory>
+#include <new>
+
+#include "launcher/util/bounded_text.h"
 #include "src/main/cpp/text/utf16.h"
 #include "src/main/cpp/util/strings.h"
 
@@ -23,11 +29,76 @@ std::optional<std::string> KeyOf(const std::wstring& runfiles_path) {
   return mintu_util::WstringToCstring(runfiles_path);
 }
 
+bool CanAllocate(size_t bytes) {
+  const std::unique_ptr<char[]> probe(new (std::nothrow) char[bytes]);
+  return probe != nullptr;
+}
+
+HoldCheck hold_check = CanAllocate;
+
+bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+// Where a chunk of text from begin, of at most limit bytes, ends so that
+// converting chunk by chunk gives what converting the whole does: before a
+// byte that is not a continuation byte, or after six continuation bytes, past
+// the end of any sequence a decoder reads.
+size_t ChunkEnd(std::string_view text, size_t begin, size_t limit) {
+  if (text.size() - begin <= limit) return text.size();
+  const size_t end = begin + limit;
+  for (size_t back = 0; back < 7; ++back) {
+    if (!IsContinuationByte(text[end - back])) return end - back;
+  }
+  return end;
+}
+
+constexpr size_t kFirstChunk = size_t{16} << 10;  // more than enough for the units shown
+constexpr size_t kCountChunk = size_t{1} << 20;
+
+// The bounded form of the line converted whole (up to its first NUL, as a C
+// string), without converting it whole: a line may be larger than memory or
+// than one conversion takes.
+std::wstring BoundedLine(std::string_view line) {
+  line = line.substr(0, line.find('\0'));
+  std::wstring prefix;
+  size_t total = 0;
+  for (size_t begin = 0; begin < line.size();) {
+    const size_t end = ChunkEnd(line, begin, begin == 0 ? kFirstChunk : kCountChunk);
+    const char* const bytes = line.data() + begin;
+    const int length = static_cast<int>(end - begin);
+    const int units = MultiByteToWideChar(CP_UTF8, 0, bytes, length, nullptr, 0);
+    if (units > 0) {
+      if (begin == 0) {
+        prefix.resize(static_cast<size_t>(units));
+        MultiByteToWideChar(CP_UTF8, 0, bytes, length, &prefix[0], units);
+        if (prefix.size() > kMaxQuotedUnits + 1) prefix.resize(kMaxQuotedUnits + 1);
+      }
+      total += static_cast<size_t>(units);
+    }
+    begin = end;
+  }
+  return BoundedTextOf(prefix, total);
+}
+
 }  // namespace
 
+HoldCheck ReplaceHoldCheck(HoldCheck check) {
+  const HoldCheck previous = hold_check;
+  hold_check = check;
+  return previous;
+}
+
+bool ManifestMap::CanHold(size_t bytes) const {
+  if (hold_check(bytes)) return true;
+  if (on_cannot_hold != nullptr) on_cannot_hold(context);
+  return false;
+}
+
 ManifestStatus ManifestMap::Load(ManifestReader manifest_reader,
-                                 const std::vector<std::wstring>& wanted, std::wstring* bad_line) {
+                                 const std::vector<std::wstring>& wanted, std::wstring* bad_line,
+                                 CannotHoldHandler cannot_hold, const void* cannot_hold_context) {
   reader = std::move(manifest_reader);
+  on_cannot_hold = cannot_hold;
+  context = cannot_hold_context;
   std::vector<std::string> wanted_keys;
   for (const std::wstring& path : wanted) {
     if (std::optional<std::string> key = KeyOf(path)) wanted_keys.push_back(std::move(*key));
@@ -35,41 +106,57 @@ ManifestStatus ManifestMap::Load(ManifestReader manifest_reader,
   keys = manifest::KeySet(wanted_keys);
   values.assign(keys.size(), std::nullopt);
   bool bad = false;
+  bool too_big = false;
   const ManifestStatus status = reader([&](std::string_view piece) {
     has_lines = has_lines || !piece.empty();
     const manifest::ScanResult scan = manifest::ScanManifest(piece, keys, RepairUtf8);
     if (!scan.ok) {
-      *bad_line = mintu_util::CstringToWstring(std::string(scan.bad_line));
+      *bad_line = BoundedLine(scan.bad_line);
       bad = true;
       return false;
     }
     // The pieces come in order: an earlier one's line wins.
     for (size_t i = 0; i < values.size(); ++i) {
-      if (!values[i] && scan.values[i]) values[i] = std::string(*scan.values[i]);
+      if (!values[i] && scan.values[i]) {
+        if (!CanHold(scan.values[i]->size() + 1)) {
+          too_big = true;
+          return false;
+        }
+        values[i] = std::string(*scan.values[i]);
+      }
     }
     return true;
   });
-  return status == ManifestStatus::kOk && bad ? ManifestStatus::kBadLine : status;
+  if (status != ManifestStatus::kOk) return status;
+  return bad ? ManifestStatus::kBadLine : too_big ? ManifestStatus::kCannotHold : status;
 }
 
 std::optional<std::wstring> ManifestMap::Find(const std::wstring& runfiles_path) const {
   std::optional<std::string> key = KeyOf(runfiles_path);
   if (!key || !has_lines) return std::nullopt;
-  std::optional<std::string> value;
+  const std::optional<std::string>* value = nullptr;
+  std::optional<std::string> read_again;
   const size_t index = keys.Find(*key);
   if (index != manifest::KeySet::kNone) {
-    value = values[index];
+    value = &values[index];
   } else {
     const manifest::KeySet one({*key});
+    bool held = true;
     reader([&](std::string_view piece) {
       const std::optional<std::string_view> found =
           manifest::ScanManifest(piece, one, RepairUtf8).values[0];
-      if (found) value = std::string(*found);
-      return !found;
+      if (!found) return true;
+      held = CanHold(found->size() + 1);
+      if (held) read_again = std::string(*found);
+      return false;
     });
+    if (!held) return std::nullopt;
+    value = &read_again;
   }
-  if (!value) return std::nullopt;
-  return mintu_util::CstringToWstring(*value);
+  if (!*value) return std::nullopt;
+  // The conversion's first buffer: a unit for each byte and the NUL.
+  if (!CanHold(((*value)->size() + 1) * sizeof(wchar_t))) return std::nullopt;
+  return mintu_util::CstringToWstring(**value);
 }
 
 }  // namespace zorvu::launcher

@@ -15,27 +15,41 @@
 
 namespace zorvu::launcher {
 
-enum class ManifestStatus { kOk, kCannotOpen, kCannotRead, kBadLine };
+enum class ManifestStatus { kOk, kCannotOpen, kCannotRead, kBadLine, kCannotHold };
 
 // Takes the next piece of a manifest, which holds whole lines; false to stop.
 using PieceSink = std::function<bool(std::string_view piece)>;
 // Hands a whole manifest to a sink in order, in pieces.
 using ManifestReader = std::function<ManifestStatus(const PieceSink& sink)>;
+// Called when a copy of a real path cannot be held in memory.
+using CannotHoldHandler = void (*)(const void* context);
+// Whether bytes more can be allocated now. A stand-in lets tests reach the
+// failure without a line of gigabytes; returns the check it replaces.
+using HoldCheck = bool (*)(size_t bytes);
+HoldCheck ReplaceHoldCheck(HoldCheck check);
 
 class ManifestMap {
  public:
   // Reads the manifest, checking every line. On an empty line or one without
-  // a blank, returns kBadLine with that line (decoded from UTF-8) in
-  // *bad_line. Keeps reader for lookups of paths that were not wanted.
+  // a blank, returns kBadLine with that line (decoded from UTF-8), bounded
+  // for a message, in *bad_line. When a real path it keeps cannot be held,
+  // calls on_cannot_hold (if given) and returns kCannotHold; Find does the
+  // same and then finds nothing. Keeps reader for lookups of paths that were
+  // not wanted.
   ManifestStatus Load(ManifestReader reader, const std::vector<std::wstring>& wanted,
-                      std::wstring* bad_line);
+                      std::wstring* bad_line, CannotHoldHandler on_cannot_hold = nullptr,
+                      const void* context = nullptr);
 
   // A good manifest has an entry for each of its lines.
   bool empty() const { return !has_lines; }
   std::optional<std::wstring> Find(const std::wstring& runfiles_path) const;
 
  private:
+  bool CanHold(size_t bytes) const;
+
   ManifestReader reader;
+  CannotHoldHandler on_cannot_hold = nullptr;
+  const void* context = nullptr;
   manifest::KeySet keys;
   std::vector<std::optional<std::string>> values;  // UTF-8, by index in keys
   bool has_lines = false;

@@ -39,15 +39,23 @@ size_t BoundedCut(const String& text, size_t limit) {
   return cut;
 }
 
+// The bounded form of a text of total units whose first units are prefix:
+// the whole of it, or at least kMaxQuotedUnits + 1 of them. For a text too
+// large to hold at once.
 template <typename String>
-String BoundedText(const String& text) {
+String BoundedTextOf(const String& prefix, size_t total) {
   using Char = typename String::value_type;
-  if (text.size() <= kMaxQuotedUnits) return text;
-  String bounded = text.substr(0, BoundedCut(text, kMaxQuotedUnits));
+  if (total <= kMaxQuotedUnits) return prefix;
+  String bounded = prefix.substr(0, BoundedCut(prefix, kMaxQuotedUnits));
   const std::string tail =
-      "... (" + std::to_string(text.size()) + (sizeof(Char) == 1 ? " bytes)" : " characters)");
+      "... (" + std::to_string(total) + (sizeof(Char) == 1 ? " bytes)" : " characters)");
   for (char c : tail) bounded.push_back(static_cast<Char>(c));
   return bounded;
+}
+
+template <typename String>
+String BoundedText(const String& text) {
+  return BoundedTextOf(text, text.size());
 }
 
 }  // namespace zorvu::launcher

@@ -3,12 +3,15 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "gtest/gtest.h"
 #include "launcher/manifest_map.h"
+#include "launcher/util/bounded_text.h"
+#include "src/main/cpp/util/strings.h"
 #include "tests/support/test_support.h"
 
 namespace zorvu::testing {
@@ -129,6 +132,42 @@ TEST_P(ManifestMapTest, BadLines) {
   }
 }
 
+// A long bad line is bounded without converting it whole, yet shows what
+// converting it whole and bounding that shows. Lines reach past the first
+// chunk (16 KiB) and the later ones (1 MiB) with sequences across the cuts.
+TEST_P(ManifestMapTest, BoundedBadLinesAreThoseOfTheWholeConversion) {
+  auto times = [](const std::string& part, size_t n) {
+    std::string out;
+    for (size_t i = 0; i < n; ++i) out += part;
+    return out;
+  };
+  const std::string smile = "\xf0\x9f\x98\x80";  // a surrogate pair
+  std::string random_bytes;
+  const std::string alphabet = "x\xc3\xa4\xf0\x9f\x98\x80\xff\xe4\xb8\xed\xa0";
+  std::mt19937 random(16);
+  for (size_t i = 0; i < 3000000; ++i) random_bytes += alphabet[random() % alphabet.size()];
+  const std::string lines[] = {
+      std::string(1000, 'x'),
+      std::string(1001, 'x'),
+      std::string(999, 'x') + smile + "y",  // the pair would be cut: 999 shown
+      std::string(998, 'x') + smile + "y",  // the pair ends at 1000
+      times("\xc3\xa4", 1000),              // 2,000 bytes, 1,000 units
+      times("\xc3\xa4", 1001),
+      times("\xe4\xb8\xad", 20000),  // across the first chunk's end
+      times(smile, 400000),          // across later chunks' ends
+      std::string(2000, 'x') + std::string(size_t{3} << 20, '\x80'),  // no lead near a cut
+      times("\xf0\x9f\x98", 500000),                                  // cut short, again and again
+      std::string(2000, 'x') + '\0' + std::string(5000, 'y'),         // the text ends at the NUL
+      random_bytes,
+  };
+  for (const std::string& line : lines) {
+    SCOPED_TRACE(line.size());
+    std::wstring bad_line;
+    EXPECT_FALSE(Load("ws/a x\n" + line + "\n", {L"ws/a"}, &bad_line));
+    EXPECT_EQ(bad_line, launcher::BoundedText(mintu_util::CstringToWstring(line)));
+  }
+}
+
 TEST_P(ManifestMapTest, OnlyACarriageReturnBeforeALineFeedIsDropped) {
   ASSERT_TRUE(Load("ws/a x\r\nws/b y\r\r\nws/c z\r", {L"ws/a", L"ws/b", L"ws/c"}));
   EXPECT_EQ(map.Find(L"ws/a"), L"x");
@@ -145,6 +184,58 @@ TEST_P(ManifestMapTest, EmptyFileHasNoEntries) {
   ASSERT_TRUE(Load("", {L"x"}));
   EXPECT_TRUE(map.empty());
   EXPECT_EQ(map.Find(L"x"), std::nullopt);
+}
+
+size_t hold_limit = 0;
+bool HoldUpToLimit(size_t bytes) { return bytes <= hold_limit; }
+
+std::vector<const void*> cannot_hold_calls;
+void RecordCannotHold(const void* context) { cannot_hold_calls.push_back(context); }
+
+// A real path that cannot be held ends in the handler, not in an exception,
+// whether it is kept by the scan, read again, or converted.
+class HoldLimitTest : public ::testing::Test {
+ protected:
+  HoldLimitTest() : previous(launcher::ReplaceHoldCheck(HoldUpToLimit)) {
+    hold_limit = 50;
+    cannot_hold_calls.clear();
+  }
+  ~HoldLimitTest() override { launcher::ReplaceHoldCheck(previous); }
+
+  launcher::ManifestStatus Load(const std::vector<std::wstring>& wanted) {
+    auto read = [this](const launcher::PieceSink& sink) { return ReadInPieces(text, sink); };
+    std::wstring bad_line;
+    return map.Load(read, wanted, &bad_line, RecordCannotHold, &marker);
+  }
+
+  const std::string text =
+      "ws/big " + std::string(50, 'b') + "\nws/wide " + std::string(30, 'w') + "\nws/small s\n";
+  const int marker = 0;
+  ManifestMap map;
+  launcher::HoldCheck previous;
+};
+
+TEST_F(HoldLimitTest, AKeptValueTooBigToHold) {
+  EXPECT_EQ(Load({L"ws/small", L"ws/big"}), launcher::ManifestStatus::kCannotHold);
+  EXPECT_EQ(cannot_hold_calls, std::vector<const void*>{&marker});
+}
+
+TEST_F(HoldLimitTest, AValueReadAgainTooBigToHold) {
+  ASSERT_EQ(Load({}), launcher::ManifestStatus::kOk);
+  EXPECT_EQ(map.Find(L"ws/small"), L"s");
+  EXPECT_TRUE(cannot_hold_calls.empty());
+  EXPECT_EQ(map.Find(L"ws/big"), std::nullopt);
+  EXPECT_EQ(cannot_hold_calls, std::vector<const void*>{&marker});
+}
+
+TEST_F(HoldLimitTest, AValueTooBigToConvert) {
+  // 31 bytes fit; the conversion's 31 wide units do not.
+  ASSERT_EQ(Load({L"ws/wide"}), launcher::ManifestStatus::kOk);
+  EXPECT_TRUE(cannot_hold_calls.empty());
+  EXPECT_EQ(map.Find(L"ws/wide"), std::nullopt);
+  EXPECT_EQ(cannot_hold_calls, std::vector<const void*>{&marker});
+  hold_limit = 1000;
+  EXPECT_EQ(map.Find(L"ws/wide"), std::wstring(30, L'w'));
 }
 
 INSTANTIATE_TEST_SUITE_P(Lookups, ManifestMapTest, ::testing::Bool(), [](const auto& info) {

@@ -3,6 +3,9 @@
 
 #include <string>
 
+#include "launcher/launch_keys.h"
+#include "launcher/manifest_map.h"
+#include "launcher/python_launcher.h"
 #include "tests/e2e/launcher_fixture.h"
 
 namespace zorvu::testing {
@@ -247,6 +250,48 @@ TEST_F(RunfilesTest, LongBadManifestLineIsCut) {
   ProcessResult r = Run(exe);
   EXPECT_EQ(r.err, "LAUNCHER ERROR: Wrong MANIFEST format at line: " + std::string(1000, 'x') +
                        "... (5000000 characters)\r\n");
+  EXPECT_EQ(r.exit_code, 1u);
+}
+
+TEST_F(RunfilesTest, LongBadManifestLineIsCountedInUtf16Units) {
+  std::wstring exe = Stamp(L"app.exe", Python("pkg/main.py"));
+  std::string line = std::string(999, 'x') + "\xf0\x9f\x98\x80";  // a pair at 999 and 1000
+  for (int i = 0; i < 2500000; ++i) line += "\xc3\xa4";
+  WriteFileBytes(dir / L"app.exe.runfiles\\MANIFEST", line + "\n");
+  ProcessResult r = Run(exe);
+  EXPECT_EQ(r.err, "LAUNCHER ERROR: Wrong MANIFEST format at line: " + std::string(999, 'x') +
+                       "... (2501001 characters)\r\n");
+  EXPECT_EQ(r.exit_code, 1u);
+  EXPECT_EQ(Children(L"python"), 0u);
+}
+
+bool HoldUpTo1000Bytes(size_t bytes) { return bytes <= 1000; }
+
+// The launcher's own loading, with allocations over 1,000 bytes refused: a
+// real path of gigabytes is too heavy to build here.
+CHILD_CASE(ManifestValueTooBigToHold) {
+  launcher::ReplaceHoldCheck(HoldUpTo1000Bytes);
+  const launcher::LaunchInfoMap launch_info = {
+      {launch_data::kBinaryType, L"Python"},
+      {launch_data::kWorkspaceName, L"ws"},
+      {launch_data::kSymlinkRunfilesEnabled, L"0"},
+      {launch_data::kPythonBinPath, L"C:\\python.exe"},
+      {launch_data::kPythonFileShortPath, L"pkg/main.py"},
+  };
+  wchar_t own_path[MAX_PATH] = {};
+  GetEnvironmentVariableW(L"ZORVU_TEST_OWN_PATH", own_path, MAX_PATH);
+  wchar_t* argv[] = {own_path};
+  launcher::PythonBinaryLauncher launcher(launch_info, own_path, 1, argv);
+}
+
+TEST_F(RunfilesTest, ManifestValueTooBigToHoldNamesTheManifest) {
+  const std::wstring manifest = dir / L"app.exe.runfiles\\MANIFEST";
+  WriteFileBytes(manifest, "ws/pkg/main.py " + std::string(1000, 'v') + "\n");
+  ProcessOptions options;
+  options.env = {{L"ZORVU_TEST_OWN_PATH", dir / L"app.exe"}};
+  ProcessResult r = RunChildCase("ManifestValueTooBigToHold", options);
+  EXPECT_EQ(r.err, "LAUNCHER ERROR: Couldn't hold MANIFEST file in memory: " +
+                       Utf8(Slashes(dir.path())) + "/app.exe.runfiles/MANIFEST\r\n");
   EXPECT_EQ(r.exit_code, 1u);
 }
 
