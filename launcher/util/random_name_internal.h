@@ -34,9 +34,13 @@ std::wstring MakeNameFrom(size_t length, Draw& draw) {
   return name;
 }
 
-// Runs make(length); a failure of the random source inside it ends the run
-// with one "LAUNCHER ERROR: " line and exit code 1.
-std::wstring MakeNameOrExit(size_t length, std::wstring (*make)(size_t));
+// One 32-bit value from a random source into *value; false and a reason when
+// the source fails.
+using DrawFunction = bool (*)(uint32_t* value, std::string* reason);
+
+// A name drawn from draw; a failure of the source ends the run with one
+// "LAUNCHER ERROR: " line and exit code 1.
+std::wstring MakeNameOrExit(size_t length, DrawFunction draw);
 
 }  // namespace zorvu::launcher::internal
 

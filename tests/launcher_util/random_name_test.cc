@@ -4,9 +4,9 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cwchar>
 #include <map>
 #include <ostream>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -163,17 +163,31 @@ TEST(RandomName, TwoProcessesDrawDifferentNames) {
   EXPECT_NE(first.out, second.out);
 }
 
-std::wstring FailingSource(size_t) { throw std::runtime_error("entropy source unavailable"); }
-std::wstring FailingWithoutReason(size_t) { throw 7; }
+bool FailingSource(uint32_t*, std::string* reason) {
+  *reason = "entropy source unavailable";
+  return false;
+}
+
+// Gives three values, then fails: a failure in the middle of a name ends the
+// run as well, without a partial name.
+bool FailingAfterThree(uint32_t* value, std::string* reason) {
+  static int calls = 0;
+  if (++calls <= 3) {
+    *value = 0xFFFFFFFFu;
+    return true;
+  }
+  *reason = "rand_s failed with error 22";
+  return false;
+}
 
 CHILD_CASE(RandomSourceFails) {
   internal::MakeNameOrExit(10, FailingSource);
   std::fputs("returned", stdout);
 }
 
-CHILD_CASE(RandomSourceFailsWithoutReason) {
-  internal::MakeNameOrExit(10, FailingWithoutReason);
-  std::fputs("returned", stdout);
+CHILD_CASE(RandomSourceFailsMidway) {
+  const std::wstring name = internal::MakeNameOrExit(10, FailingAfterThree);
+  std::fputws(name.c_str(), stdout);
 }
 
 TEST(RandomName, FailingSourceEndsTheRunWithOneReport) {
@@ -182,10 +196,11 @@ TEST(RandomName, FailingSourceEndsTheRunWithOneReport) {
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err, "LAUNCHER ERROR: Failed to draw a random name: entropy source unavailable\r\n");
 
-  const ProcessResult unknown = RunChildCase("RandomSourceFailsWithoutReason");
-  EXPECT_EQ(unknown.exit_code, 1u);
-  EXPECT_EQ(unknown.out, "");
-  EXPECT_EQ(unknown.err, "LAUNCHER ERROR: Failed to draw a random name: unknown failure\r\n");
+  const ProcessResult midway = RunChildCase("RandomSourceFailsMidway");
+  EXPECT_EQ(midway.exit_code, 1u);
+  EXPECT_EQ(midway.out, "");
+  EXPECT_EQ(midway.err,
+            "LAUNCHER ERROR: Failed to draw a random name: rand_s failed with error 22\r\n");
 }
 
 }  // namespace
