@@ -11,6 +11,7 @@
 #include "launcher/util/error_reporting.h"
 #include "launcher/util/files.h"
 #include "launcher/util/paths.h"
+#include "src/main/cpp/text/decimal.h"
 
 namespace zorvu::launcher {
 namespace {
@@ -27,14 +28,14 @@ std::wstring PathWithDirectoryInFront(const std::wstring& directory) {
     const DWORD needed = GetEnvironmentVariableW(L"PATH", nullptr, 0);
     if (needed > 1) {
       ReportErrorAndExit(L"Cannot read PATH whole: %hs characters",
-                         std::to_string(needed - 1).c_str());
+                         text::DecimalText(needed - 1).c_str());
     }
   }
   std::wstring extended = SearchPathWithDirectoryFirst(directory, path);
   if (extended.size() > kMaxVariableLength) {
     ReportErrorAndExit(
         L"PATH with the Bash directory in front would be %hs characters, more than %hs",
-        std::to_string(extended.size()).c_str(), std::to_string(kMaxVariableLength).c_str());
+        text::DecimalText(extended.size()).c_str(), text::DecimalText(kMaxVariableLength).c_str());
   }
   return extended;
 }

@@ -21,6 +21,7 @@
 #include "launcher/util/error_reporting.h"
 #include "launcher/util/files.h"
 #include "launcher/util/paths.h"
+#include "src/main/cpp/text/decimal.h"
 #include "src/main/cpp/util/file_windows.h"
 #include "src/main/native/windows/junction.h"
 
@@ -44,7 +45,7 @@ class JunctionSet {
   const std::wstring& JunctionTo(const std::wstring& target) {
     auto found = junctions.find(target);
     if (found != junctions.end()) return found->second;
-    std::wstring junction = junction_dir + L"\\" + std::to_wstring(next_number++);
+    std::wstring junction = junction_dir + L"\\" + text::DecimalText<std::wstring>(next_number++);
     std::wstring error;
     if (windows::CreateJunction(junction, target, &error) != windows::JunctionResult::Ok) {
       ReportErrorAndExit(L"CreateClasspathJar failed: %ls", error.c_str());

@@ -12,6 +12,7 @@
 #include "launcher/util/bounded_text.h"
 #include "launcher/util/error_reporting.h"
 #include "launcher/util/paths.h"
+#include "src/main/cpp/text/decimal.h"
 #include "src/main/cpp/util/scoped_handle.h"
 #include "src/main/cpp/util/strings.h"
 
@@ -81,7 +82,7 @@ bool CheckBlockLength(int64_t n, int64_t data_end) {
   }
   if (n < 0 || n > data_end - static_cast<int64_t>(kTrailerSize)) {
     ReportError(L"Invalid launch data length %hs in a binary of %hs bytes",
-                std::to_string(n).c_str(), std::to_string(data_end).c_str());
+                text::SignedDecimalText(n).c_str(), text::SignedDecimalText(data_end).c_str());
     return false;
   }
   return true;
@@ -90,7 +91,8 @@ bool CheckBlockLength(int64_t n, int64_t data_end) {
 bool ReadAndParseBlock(HANDLE file, int64_t data_end, int64_t n, LaunchInfoMap* launch_info) {
   std::unique_ptr<char[]> block(new (std::nothrow) char[static_cast<size_t>(n)]);
   if (!block) {
-    ReportError(L"Cannot allocate %hs bytes for the launch data", std::to_string(n).c_str());
+    ReportError(L"Cannot allocate %hs bytes for the launch data",
+                text::SignedDecimalText(n).c_str());
     return false;
   }
   if (!ReadAt(file, static_cast<uint64_t>(data_end - n) - kTrailerSize, block.get(),
@@ -106,7 +108,7 @@ bool ReadAndParseBlock(HANDLE file, int64_t data_end, int64_t n, LaunchInfoMap* 
 bool LoadBlockEndingAt(HANDLE file, int64_t data_end, LaunchInfoMap* launch_info) {
   if (data_end < static_cast<int64_t>(kTrailerSize)) {
     ReportError(L"The binary is too short to hold launch data: %hs bytes",
-                std::to_string(data_end).c_str());
+                text::SignedDecimalText(data_end).c_str());
     return false;
   }
   int64_t n = 0;
@@ -148,8 +150,8 @@ bool LaunchBlockReader::LoadLaunchInfo(const std::wstring& own_path, LaunchInfoM
   }
   if (table.kind == CertificateTableKind::kInvalid) {
     ReportError(L"Invalid certificate table at offset %hs, size %hs, in a binary of %hs bytes",
-                std::to_string(table.offset).c_str(), std::to_string(table.size).c_str(),
-                std::to_string(size.QuadPart).c_str());
+                text::DecimalText(table.offset).c_str(), text::DecimalText(table.size).c_str(),
+                text::SignedDecimalText(size.QuadPart).c_str());
     return false;
   }
   const int64_t data_end =
@@ -167,7 +169,7 @@ bool LaunchBlockReader::LoadLaunchInfo(const std::wstring& own_path, LaunchInfoM
 
 bool LaunchBlockReader::ParseLaunchBlock(const char* bytes, int64_t n, LaunchInfoMap* launch_info) {
   if (n < 0) {
-    ReportError(L"Invalid launch data length %hs", std::to_string(n).c_str());
+    ReportError(L"Invalid launch data length %hs", text::SignedDecimalText(n).c_str());
     return false;
   }
   auto insert = [launch_info](std::string key, std::string value) {

@@ -9,44 +9,47 @@
 #include <cstdlib>
 #include <cwchar>
 
+#include "launcher/util/format_text.h"
 #include "src/main/cpp/util/system_message.h"
 
 namespace zorvu::launcher {
 namespace {
 
-// Writes prefix, the formatted text and suffix to stream in the C runtime's
-// UTF-8 text mode: the default text mode would cut off every character beyond
-// Latin-1. Narrow output in that mode writes nothing, so the previous mode
-// comes back afterwards. Flushing on both sides keeps buffered bytes from being
-// translated by the wrong mode.
-void WriteInUtf8Mode(FILE* stream, const wchar_t* prefix, const wchar_t* format, va_list args,
-                     const wchar_t* suffix) {
+// Writes text to stream in the C runtime's UTF-8 text mode: the default text
+// mode would cut off every character beyond Latin-1. Narrow output in that
+// mode writes nothing, so the previous mode comes back afterwards. Flushing
+// on both sides keeps buffered bytes from being translated by the wrong mode.
+void WriteInUtf8Mode(FILE* stream, const std::wstring& text) {
   std::fflush(stream);
   const int fd = _fileno(stream);
   // A process without the stream has no descriptor; write anyway, restore nothing.
   const int previous = fd >= 0 ? _setmode(fd, _O_U8TEXT) : -1;
-  std::fputws(prefix, stream);
-  std::vfwprintf(stream, format, args);
-  std::fputws(suffix, stream);
+  std::fputws(text.c_str(), stream);
   std::fflush(stream);
   if (previous != -1) _setmode(fd, previous);
 }
 
-constexpr wchar_t kErrorPrefix[] = L"LAUNCHER ERROR: ";
+// One message: prefix, formatted text and line feed, in one write.
+void WriteReport(const wchar_t* format, va_list args) {
+  std::wstring text = L"LAUNCHER ERROR: ";
+  text += FormatTextV(format, args);
+  text += L'\n';
+  WriteInUtf8Mode(stderr, text);
+}
 
 }  // namespace
 
 void ReportError(const wchar_t* format, ...) {
   va_list args;
   va_start(args, format);
-  WriteInUtf8Mode(stderr, kErrorPrefix, format, args, L"\n");
+  WriteReport(format, args);
   va_end(args);
 }
 
 void ReportErrorAndExit(const wchar_t* format, ...) {
   va_list args;
   va_start(args, format);
-  WriteInUtf8Mode(stderr, kErrorPrefix, format, args, L"\n");
+  WriteReport(format, args);
   va_end(args);
   std::exit(1);
 }
@@ -58,7 +61,7 @@ void WriteErrorLine(const wchar_t* prefix, const wchar_t* format, va_list args) 
 void PrintToStdout(const wchar_t* format, ...) {
   va_list args;
   va_start(args, format);
-  WriteInUtf8Mode(stdout, L"", format, args, L"");
+  WriteInUtf8Mode(stdout, FormatTextV(format, args));
   va_end(args);
 }
 

@@ -1,9 +1,9 @@
 // The launcher's own failure reports: "LAUNCHER ERROR: " + message + line feed
 // on standard error, written in the C runtime's UTF-8 text mode.
 //
-// Formats follow the wide printf conventions used everywhere in the launcher:
-// %ls takes a wide string, %hs an 8-bit string whose bytes become characters
-// of the same values. (A bare %s is not portable between MinGW and MSVC.)
+// Formats are the launcher's own printf-style forms (format_text.h): %ls takes
+// a wide string, %hs an 8-bit string whose bytes become characters of the
+// same values, %% a percent sign.
 #ifndef LAUNCHER_UTIL_ERROR_REPORTING_H_
 #define LAUNCHER_UTIL_ERROR_REPORTING_H_
 

@@ -9,6 +9,7 @@
 
 #include "launcher/util/error_reporting.h"
 #include "launcher/util/random_name_internal.h"
+#include "src/main/cpp/text/decimal.h"
 
 namespace zorvu::launcher {
 namespace {
@@ -20,7 +21,7 @@ bool DrawFromSystem(uint32_t* value, std::string* reason) {
   unsigned int drawn = 0;
   const errno_t error = rand_s(&drawn);
   if (error != 0) {
-    *reason = "rand_s failed with error " + std::to_string(error);
+    *reason = "rand_s failed with error " + text::SignedDecimalText(error);
     return false;
   }
   *value = drawn;

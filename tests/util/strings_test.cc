@@ -91,6 +91,15 @@ CHILD_CASE(CstringConversionFails1113) { ExitOnCstringConversionFailure("bad\xff
 CHILD_CASE(CstringConversionFailsNegative) { ExitOnCstringConversionFailure("x", 0xC0000005u); }
 CHILD_CASE(WstringConversionFails87) { ExitOnWstringConversionFailure(L"bad input", 87); }
 CHILD_CASE(WstringConversionFailsNegative) { ExitOnWstringConversionFailure(L"", 0xFFFFFFFFu); }
+// The input is a C string to the message: it ends at its first NUL.
+CHILD_CASE(CstringConversionFailsWithNul) {
+  ExitOnCstringConversionFailure(std::string("ab\0cd", 5), 1113);
+}
+// The C runtime's "C" locale writes Latin-1 as single bytes and stops the
+// text at the first character beyond it.
+CHILD_CASE(WstringConversionFailsBeyondLatin1) {
+  ExitOnWstringConversionFailure(L"J\u00f6rg\u4e2dx", 87);
+}
 
 struct FailureCase {
   const char* child_case;
@@ -122,7 +131,13 @@ INSTANTIATE_TEST_SUITE_P(
                     "\"bad input\"\r\n"},
         FailureCase{"WstringConversionFailsNegative",
                     "WstringToCstring: failed with error -1 (0xffffffff), invalid input "
-                    "\"\"\r\n"}),
+                    "\"\"\r\n"},
+        FailureCase{"CstringConversionFailsWithNul",
+                    "CstringToWstring: failed with error 1113 (0x00000459), invalid input "
+                    "\"ab\"\r\n"},
+        FailureCase{"WstringConversionFailsBeyondLatin1",
+                    "WstringToCstring: failed with error 87 (0x00000057), invalid input "
+                    "\"J\xf6rg\"\r\n"}),
     [](const ::testing::TestParamInfo<FailureCase>& info) {
       return std::string(info.param.child_case);
     });

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "src/main/cpp/text/decimal.h"
 #include "src/main/cpp/util/strings.h"
 
 namespace mintu_util {
@@ -52,7 +53,7 @@ LogEntry& LogEntry::operator<<(const std::string& piece) {
 }
 
 LogEntry& LogEntry::operator<<(uint32_t number) {
-  text += std::to_string(number);
+  zorvu::text::AppendDecimal(number, &text);
   return *this;
 }
 

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "src/main/cpp/text/decimal.h"
+#include "src/main/cpp/text/hex.h"
 #include "src/main/cpp/util/logging.h"
 #include "src/main/cpp/util/strings_internal.h"
 
@@ -74,6 +76,34 @@ bool ConvertWholeStrictly(size_t input_length, Convert convert, Out* out) {
   return false;
 }
 
+// "<operation>: failed with error <signed decimal> (0x<8 hex digits>), invalid
+// input \"" and, after the input, "\"\n" as one line on standard error; then
+// exit code 37.
+[[noreturn]] void ExitWithConversionFailure(const char* operation, uint32_t error,
+                                            const std::string& input) {
+  std::string line = operation;
+  line += ": failed with error ";
+  zorvu::text::AppendSignedDecimal(static_cast<int32_t>(error), &line);
+  line += " (0x";
+  zorvu::text::AppendHex(error, &line, 8);
+  line += "), invalid input \"";
+  line += input;
+  line += "\"\n";
+  std::fputs(line.c_str(), stderr);
+  std::exit(kExitInternalFailure);
+}
+
+// A wide text as the C runtime writes it in its default "C" locale: a code
+// unit up to 0xFF becomes the byte of the same value, and the text ends at
+// the first one beyond.
+std::string InCLocaleBytes(const wchar_t* text) {
+  std::string bytes;
+  for (; *text != L'\0' && static_cast<unsigned>(*text) <= 0xFF; ++text) {
+    bytes.push_back(static_cast<char>(*text));
+  }
+  return bytes;
+}
+
 }  // namespace
 
 bool StrictUtf8ToWide(const std::string& utf8, std::wstring* out) {
@@ -92,15 +122,11 @@ bool StrictWideToUtf8(const std::wstring& wide, std::string* out) {
 }
 
 void ExitOnCstringConversionFailure(const std::string& input, uint32_t error) {
-  std::fprintf(stderr, "CstringToWstring: failed with error %d (0x%08x), invalid input \"%s\"\n",
-               static_cast<int>(error), static_cast<unsigned>(error), input.c_str());
-  std::exit(kExitInternalFailure);
+  ExitWithConversionFailure("CstringToWstring", error, input.c_str());
 }
 
 void ExitOnWstringConversionFailure(const std::wstring& input, uint32_t error) {
-  std::fprintf(stderr, "WstringToCstring: failed with error %d (0x%08x), invalid input \"%ls\"\n",
-               static_cast<int>(error), static_cast<unsigned>(error), input.c_str());
-  std::exit(kExitInternalFailure);
+  ExitWithConversionFailure("WstringToCstring", error, InCLocaleBytes(input.c_str()));
 }
 
 std::wstring CstringToWstring(const std::string& s) {

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "src/main/cpp/text/decimal.h"
 #include "src/main/cpp/text/hex.h"
 #include "src/main/cpp/util/scoped_handle.h"
 
@@ -40,7 +41,7 @@ std::string DescribeErrorCodeA(uint32_t code) {
   std::string message;
   uint32_t format_error = 0;
   if (SystemMessageA(code, kUserDefaultLanguage, &message, &format_error)) {
-    return "(error: " + std::to_string(code) + "): " + message;
+    return "(error: " + zorvu::text::DecimalText(code) + "): " + message;
   }
   return "(error: 0x" + zorvu::text::HexText(code) + "): <FormatMessageA failed: 0x" +
          zorvu::text::HexText(format_error) + ">";

@@ -1,6 +1,7 @@
 // Error texts of the native file support, and the system's text for a code.
 #include <string>
 
+#include "src/main/cpp/text/decimal.h"
 #include "src/main/cpp/util/system_message.h"
 #include "src/main/native/windows/file.h"
 
@@ -15,8 +16,9 @@ std::wstring WindowsErrorMessage(uint32_t code) {
   if (mintu_util::SystemMessageW(code, mintu_util::kUserDefaultLanguage, &text, &failure)) {
     return text;
   }
-  return L"Error code " + std::to_wstring(code) + L"; cannot format message due to error code " +
-         std::to_wstring(failure);
+  return L"Error code " + zorvu::text::DecimalText<std::wstring>(code) +
+         L"; cannot format message due to error code " +
+         zorvu::text::DecimalText<std::wstring>(failure);
 }
 
 std::wstring FormatErrorText(const std::wstring& source, int line, const std::wstring& operation,
@@ -24,7 +26,7 @@ std::wstring FormatErrorText(const std::wstring& source, int line, const std::ws
   std::wstring text = L"ERROR: ";
   text += source;
   text += L'(';
-  text += std::to_wstring(line);
+  zorvu::text::AppendSignedDecimal(line, &text);
   text += L"): ";
   text += operation;
   text += L'(';
