@@ -12,12 +12,12 @@ namespace {
 
 TEST(DriveLetter, BothRulesOnAscii) {
   for (wchar_t c : std::wstring(L"ACZacz")) {
-    EXPECT_TRUE(IsDriveLetter(c)) << c;
-    EXPECT_TRUE(IsAsciiDriveLetter(c)) << c;
+    EXPECT_TRUE(IsDriveLetter(c)) << static_cast<int>(c);
+    EXPECT_TRUE(IsAsciiDriveLetter(c)) << static_cast<int>(c);
   }
   for (wchar_t c : std::wstring(L"@[`{019:\\/. ")) {
-    EXPECT_FALSE(IsDriveLetter(c)) << c;
-    EXPECT_FALSE(IsAsciiDriveLetter(c)) << c;
+    EXPECT_FALSE(IsDriveLetter(c)) << static_cast<int>(c);
+    EXPECT_FALSE(IsAsciiDriveLetter(c)) << static_cast<int>(c);
   }
 }
 

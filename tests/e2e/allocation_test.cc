@@ -1,0 +1,67 @@
+// Allocations no machine can satisfy, as a user meets them: a runfiles
+// manifest and a launch-data block of 4 TiB, held as holes in sparse files.
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+
+#include "src/main/cpp/util/scoped_handle.h"
+#include "tests/e2e/launcher_fixture.h"
+
+namespace zorvu::testing {
+namespace {
+
+constexpr int64_t kHuge = int64_t{1} << 42;
+
+// Appends a hole of length bytes to the file, then tail: the file system
+// stores neither the hole nor reads it back as more than zeros.
+void AppendHole(const std::wstring& path, int64_t length, const std::string& tail) {
+  mintu_util::ScopedHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+                                            FILE_ATTRIBUTE_NORMAL, nullptr));
+  ASSERT_TRUE(file.IsValid()) << GetLastError();
+  LARGE_INTEGER distance;
+  distance.QuadPart = length;
+  ASSERT_TRUE(SetFilePointerEx(file.Get(), LARGE_INTEGER{}, nullptr, FILE_END));
+  ASSERT_TRUE(SetFilePointerEx(file.Get(), distance, nullptr, FILE_CURRENT));
+  ASSERT_TRUE(SetEndOfFile(file.Get())) << GetLastError();
+  DWORD written = 0;
+  ASSERT_TRUE(
+      WriteFile(file.Get(), tail.data(), static_cast<DWORD>(tail.size()), &written, nullptr));
+  ASSERT_EQ(written, tail.size());
+}
+
+std::string Trailer(int64_t n) {
+  std::string bytes;
+  for (int i = 0; i < 8; ++i) bytes.push_back(static_cast<char>((n >> (8 * i)) & 0xFF));
+  return bytes;
+}
+
+class AllocationTest : public LauncherTest {};
+
+TEST_F(AllocationTest, ManifestBeyondMemoryEndsWithTheInternalFailureLine) {
+  const std::wstring exe = Stamp(L"app.exe", {{"binary_type", "Python"},
+                                              {"workspace_name", "ws"},
+                                              {"symlink_runfiles_enabled", "0"},
+                                              {"python_bin_path", Utf8(Fake(L"python.exe"))},
+                                              {"python_file_short_path", "main.py"}});
+  WriteFileBytes(dir / L"app.exe.runfiles\\MANIFEST", "ws/main.py C:\\main.py\n");
+  AppendHole(dir / L"app.exe.runfiles\\MANIFEST", kHuge, "");
+  const ProcessResult r = Run(exe);
+  EXPECT_EQ(r.err, "LAUNCHER ERROR: internal failure: unexpected exception\r\n");
+  EXPECT_EQ(r.exit_code, 3u);
+  EXPECT_EQ(Children(L"python"), 0u);
+}
+
+TEST_F(AllocationTest, LaunchDataBeyondMemoryIsReportedWithExitCodeOne) {
+  const std::wstring exe = dir / L"app.exe";
+  StampLauncherRaw(exe, "");
+  AppendHole(exe, kHuge, Trailer(kHuge));
+  const ProcessResult r = Run(exe);
+  EXPECT_EQ(r.err,
+            "LAUNCHER ERROR: Cannot allocate 4398046511104 bytes for the launch data\r\n"
+            "LAUNCHER ERROR: Failed to parse launch info.\r\n");
+  EXPECT_EQ(r.exit_code, 1u);
+}
+
+}  // namespace
+}  // namespace zorvu::testing

@@ -1,0 +1,54 @@
+// The launcher's stand-ins for libstdc++'s allocation functions and failure
+// helpers: every failure path ends the run as an uncaught exception did, and
+// the nothrow forms still return null.
+#include <cstdint>
+#include <ostream>
+#include <string>
+
+#include "gtest/gtest.h"
+#include "tests/support/test_support.h"
+
+namespace zorvu::testing {
+namespace {
+
+constexpr char kInternalFailure[] = "LAUNCHER ERROR: internal failure: unexpected exception\r\n";
+
+struct ProbeCase {
+  const char* path;
+  uint32_t exit_code;
+  std::string out;
+  std::string err;
+};
+void PrintTo(const ProbeCase& c, std::ostream* os) { *os << c.path; }
+
+class StandInsTest : public ::testing::TestWithParam<ProbeCase> {};
+
+TEST_P(StandInsTest, EndsTheRunAsBefore) {
+  const ProbeCase& expected = GetParam();
+  const ProcessResult r =
+      RunProcess(CommandLineOf({BuiltProgram(L"stand_ins_probe.exe"), Wide(expected.path)}));
+  EXPECT_EQ(r.exit_code, expected.exit_code);
+  EXPECT_EQ(r.out, expected.out);
+  EXPECT_EQ(r.err, expected.err);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, StandInsTest,
+                         ::testing::Values(ProbeCase{"new", 0, "allocated", ""},
+                                           ProbeCase{"new-huge", 3, "", kInternalFailure},
+                                           ProbeCase{"new-scalar-huge", 3, "", kInternalFailure},
+                                           ProbeCase{"nothrow-huge", 0, "null", ""},
+                                           ProbeCase{"nothrow-scalar-huge", 0, "null", ""},
+                                           ProbeCase{"string-reserve", 3, "", kInternalFailure},
+                                           ProbeCase{"vector-reserve", 3, "", kInternalFailure},
+                                           ProbeCase{"string-at", 3, "", kInternalFailure},
+                                           ProbeCase{"empty-function", 3, "", kInternalFailure}),
+                         [](const ::testing::TestParamInfo<ProbeCase>& info) {
+                           std::string name;
+                           for (const char* c = info.param.path; *c != '\0'; ++c) {
+                             if (*c != '-') name.push_back(*c);
+                           }
+                           return name;
+                         });
+
+}  // namespace
+}  // namespace zorvu::testing
