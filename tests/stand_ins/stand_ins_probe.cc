@@ -18,12 +18,27 @@ constexpr size_t kHuge = size_t{1} << 50;
 // Keeps the compiler from dropping an allocation whose result is unused.
 void Use(const void* pointer) { std::printf("%s", pointer != nullptr ? "allocated" : "null"); }
 
+// Allocated through the over-aligned forms of operator new.
+struct alignas(64) Aligned {
+  char bytes[64];
+};
+
 int Run(const char* path) {
   if (std::strcmp(path, "new") == 0) Use(new char);
   if (std::strcmp(path, "new-huge") == 0) Use(new char[kHuge]);
   if (std::strcmp(path, "new-scalar-huge") == 0) Use(::operator new(kHuge));
   if (std::strcmp(path, "nothrow-huge") == 0) Use(new (std::nothrow) char[kHuge]);
   if (std::strcmp(path, "nothrow-scalar-huge") == 0) Use(::operator new(kHuge, std::nothrow));
+  if (std::strcmp(path, "aligned") == 0) {
+    Aligned* aligned = new Aligned;
+    std::printf("%d ", static_cast<int>(reinterpret_cast<uintptr_t>(aligned) % 64));
+    Use(aligned);
+    delete aligned;
+  }
+  if (std::strcmp(path, "aligned-huge") == 0) Use(new Aligned[kHuge / sizeof(Aligned)]);
+  if (std::strcmp(path, "aligned-nothrow-huge") == 0) {
+    Use(new (std::nothrow) Aligned[kHuge / sizeof(Aligned)]);
+  }
   if (std::strcmp(path, "string-reserve") == 0) {
     std::wstring text;
     text.reserve(text.max_size() + 1);
