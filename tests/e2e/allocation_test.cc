@@ -1,5 +1,7 @@
-// Allocations no machine can satisfy, as a user meets them: a runfiles
-// manifest and a launch-data block of 4 TiB, held as holes in sparse files.
+// An allocation no machine can satisfy, as a user meets it: a launch-data
+// block of 4 TiB, held as a hole in a sparse file. (The manifest is read
+// through views of its mapping, so a huge one is no allocation; a failed plain
+// allocation is shown by the stand-ins' probe.)
 #include <windows.h>
 
 #include <cstdint>
@@ -37,20 +39,6 @@ std::string Trailer(int64_t n) {
 }
 
 class AllocationTest : public LauncherTest {};
-
-TEST_F(AllocationTest, ManifestBeyondMemoryEndsWithTheInternalFailureLine) {
-  const std::wstring exe = Stamp(L"app.exe", {{"binary_type", "Python"},
-                                              {"workspace_name", "ws"},
-                                              {"symlink_runfiles_enabled", "0"},
-                                              {"python_bin_path", Utf8(Fake(L"python.exe"))},
-                                              {"python_file_short_path", "main.py"}});
-  WriteFileBytes(dir / L"app.exe.runfiles\\MANIFEST", "ws/main.py C:\\main.py\n");
-  AppendHole(dir / L"app.exe.runfiles\\MANIFEST", kHuge, "");
-  const ProcessResult r = Run(exe);
-  EXPECT_EQ(r.err, "LAUNCHER ERROR: internal failure: unexpected exception\r\n");
-  EXPECT_EQ(r.exit_code, 3u);
-  EXPECT_EQ(Children(L"python"), 0u);
-}
 
 TEST_F(AllocationTest, LaunchDataBeyondMemoryIsReportedWithExitCodeOne) {
   const std::wstring exe = dir / L"app.exe";
