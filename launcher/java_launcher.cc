@@ -14,6 +14,7 @@
 #include "launcher/util/files.h"
 #include "launcher/util/paths.h"
 #include "launcher/util/random_name.h"
+#include "src/main/cpp/text/decimal.h"
 
 namespace zorvu::launcher {
 namespace {
@@ -116,7 +117,9 @@ std::wstring JavaBinaryLauncher::ShortenClasspath(const std::wstring& classpath,
   if (Explaining()) {
     Explain(L"classpath: %zu characters, over the limit %d, java_version %ls: classpath jar %ls",
             classpath.size(), classpath_limit,
-            java_version ? std::to_wstring(*java_version) : std::wstring(L"absent"), jar);
+            java_version ? text::SignedDecimalText<std::wstring>(*java_version)
+                         : std::wstring(L"absent"),
+            jar);
   }
   return jar;
 }

@@ -30,8 +30,8 @@ void WriteInUtf8Mode(FILE* stream, const std::wstring& text) {
 }
 
 // One message: prefix, formatted text and line feed, in one write.
-void WriteReport(const wchar_t* format, va_list args) {
-  std::wstring text = L"LAUNCHER ERROR: ";
+void WriteReport(const wchar_t* prefix, const wchar_t* format, va_list args) {
+  std::wstring text = prefix;
   text += FormatTextV(format, args);
   text += L'\n';
   WriteInUtf8Mode(stderr, text);
@@ -42,20 +42,20 @@ void WriteReport(const wchar_t* format, va_list args) {
 void ReportError(const wchar_t* format, ...) {
   va_list args;
   va_start(args, format);
-  WriteReport(format, args);
+  WriteReport(L"LAUNCHER ERROR: ", format, args);
   va_end(args);
 }
 
 void ReportErrorAndExit(const wchar_t* format, ...) {
   va_list args;
   va_start(args, format);
-  WriteReport(format, args);
+  WriteReport(L"LAUNCHER ERROR: ", format, args);
   va_end(args);
   std::exit(1);
 }
 
 void WriteErrorLine(const wchar_t* prefix, const wchar_t* format, va_list args) {
-  WriteInUtf8Mode(stderr, prefix, format, args, L"\n");
+  WriteReport(prefix, format, args);
 }
 
 void PrintToStdout(const wchar_t* format, ...) {
