@@ -6,6 +6,8 @@
 //   %hs  a NUL-terminated 8-bit string, each byte becoming the character of
 //        the same value (no code-page conversion)
 //   %%   one percent sign
+//   %d   an int; %lu and %lx an unsigned long in decimal and lower-case hex;
+//   %llu an unsigned long long; %zu a size_t
 //
 // A null string argument is written as "(null)", as the C runtimes do. Any
 // other % is written as it stands, so that a mistake shows in the message.

@@ -46,8 +46,14 @@ INSTANTIATE_TEST_SUITE_P(
                                        static_cast<const char*>(nullptr));
                    },
                    L"(null) (null)"},
-        FormatCase{"OtherFormsStayAsWritten", [] { return FormatText(L"%d %s %l %h %ls", L"x"); },
-                   L"%d %s %l %h x"},
+        FormatCase{"Integers",
+                   [] {
+                     return FormatText(L"%d %d %lu (0x%lx) %llu %zu", -5, 7, 4294967295ul,
+                                       0xc0000005ul, 18446744073709551615ull, size_t{42});
+                   },
+                   L"-5 7 4294967295 (0xc0000005) 18446744073709551615 42"},
+        FormatCase{"OtherFormsStayAsWritten", [] { return FormatText(L"%s %l %h %x %ls", L"x"); },
+                   L"%s %l %h %x x"},
         FormatCase{"TrailingPercent", [] { return FormatText(L"end %"); }, L"end %"}),
     [](const ::testing::TestParamInfo<FormatCase>& info) { return std::string(info.param.name); });
 
