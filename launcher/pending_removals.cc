@@ -30,10 +30,12 @@ struct PendingRemovals {
   bool keep_ = false;
 };
 
-PendingRemovals& Pending() {
-  static PendingRemovals pending;
-  return pending;
-}
+// At namespace scope, not inside a function: a function's static needs a
+// thread-safe guard, and the guard brings the exception and threads runtime
+// into every copy of the launcher.
+PendingRemovals pending;
+
+PendingRemovals& Pending() { return pending; }
 
 }  // namespace
 
