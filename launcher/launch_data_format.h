@@ -10,9 +10,10 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
+
+#include "launcher/function_ref.h"
 
 namespace zorvu::launch_data {
 
@@ -32,7 +33,7 @@ enum class ParseError {
 
 // Called for each record in order; returns false when the key was already
 // taken, which stops the parse with kDuplicateKey.
-using RecordSink = std::function<bool(std::string key, std::string value)>;
+using RecordSink = FunctionRef<bool(std::string key, std::string value)>;
 
 // Parses n bytes. Never reads beyond them. Stops at the first bad record,
 // with its text in *bad_text (when not null). NUL bytes at the end of the

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "launcher/function_ref.h"
 #include "launcher/manifest_format.h"
 
 namespace zorvu::launcher {
@@ -18,7 +19,7 @@ namespace zorvu::launcher {
 enum class ManifestStatus { kOk, kCannotOpen, kCannotRead, kBadLine, kCannotHold };
 
 // Takes the next piece of a manifest, which holds whole lines; false to stop.
-using PieceSink = std::function<bool(std::string_view piece)>;
+using PieceSink = FunctionRef<bool(std::string_view piece)>;
 // Hands a whole manifest to a sink in order, in pieces.
 using ManifestReader = std::function<ManifestStatus(const PieceSink& sink)>;
 // Called when a copy of a real path cannot be held in memory.
