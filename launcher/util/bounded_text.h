@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <string>
 
+#include "src/main/cpp/text/decimal.h"
 #include "src/main/cpp/text/utf16.h"
 
 namespace zorvu::launcher {
@@ -47,9 +48,14 @@ String BoundedTextOf(const String& prefix, size_t total) {
   using Char = typename String::value_type;
   if (total <= kMaxQuotedUnits) return prefix;
   String bounded = prefix.substr(0, BoundedCut(prefix, kMaxQuotedUnits));
-  const std::string tail =
-      "... (" + std::to_string(total) + (sizeof(Char) == 1 ? " bytes)" : " characters)");
-  for (char c : tail) bounded.push_back(static_cast<Char>(c));
+  // The launcher's own digits: no std::to_string and no 8-bit string just
+  // for the tail.
+  auto append = [&bounded](const char* ascii) {
+    for (; *ascii != '\0'; ++ascii) bounded.push_back(static_cast<Char>(*ascii));
+  };
+  append("... (");
+  text::AppendDecimal(total, &bounded);
+  append(sizeof(Char) == 1 ? " bytes)" : " characters)");
   return bounded;
 }
 
