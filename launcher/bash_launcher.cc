@@ -27,14 +27,14 @@ std::wstring PathWithDirectoryInFront(const std::wstring& directory) {
     // Set but unreadable (not merely unset or empty): the size it reports.
     const DWORD needed = GetEnvironmentVariableW(L"PATH", nullptr, 0);
     if (needed > 1) {
-      ReportErrorAndExit(L"Cannot read PATH whole: %hs characters",
+      ReportErrorAndExit("Cannot read PATH whole: %hs characters",
                          text::DecimalText(needed - 1).c_str());
     }
   }
   std::wstring extended = SearchPathWithDirectoryFirst(directory, path);
   if (extended.size() > kMaxVariableLength) {
     ReportErrorAndExit(
-        L"PATH with the Bash directory in front would be %hs characters, more than %hs",
+        "PATH with the Bash directory in front would be %hs characters, more than %hs",
         text::DecimalText(extended.size()).c_str(), text::DecimalText(kMaxVariableLength).c_str());
   }
   return extended;

@@ -16,7 +16,7 @@ void BuildCommandLine(const std::wstring& executable,
                       const std::vector<std::wstring>& quoted_arguments, wchar_t* buffer) {
   const std::wstring text = CommandLineText(executable, quoted_arguments);
   if (text.size() > kMaxCommandLine) {
-    ReportErrorAndExit(L"Command line too long: %ls", BoundedText(text).c_str());
+    ReportErrorAndExit("Command line too long: %ls", BoundedText(text).c_str());
   }
   text.copy(buffer, text.size());
   buffer[text.size()] = L'\0';

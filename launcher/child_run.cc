@@ -75,8 +75,8 @@ ChildOutcome RunChild(const ProcessCalls& calls, const wchar_t* application, wch
   }
   const mintu_util::ScopedProcessInformation child(info);
   const ChildJob job(calls, child.Process());
-  Explain(job.Holds() ? L"job: the child runs in a job that ends with the launcher"
-                      : L"job: the system refused a job; the child runs without one");
+  Explain(job.Holds() ? "job: the child runs in a job that ends with the launcher"
+                      : "job: the system refused a job; the child runs without one");
   // A windowless child gets no console events, so they stay the launcher's.
   const ConsoleChildMark mark(console_window == ConsoleWindow::kShared ? child.Process() : nullptr);
   if (!mark.Marked()) {

@@ -32,17 +32,17 @@ void PendLaunchFiles(const LaunchFiles& files) {
 void RemoveLaunchFiles(const LaunchFiles& files) {
   for (const std::wstring& file : files.to_remove) {
     const bool removed = RemovePendingFile(file);
-    Explain(removed ? L"removed %ls" : L"could not remove %ls", file);
+    Explain(removed ? "removed %ls" : "could not remove %ls", file);
   }
   for (const std::wstring& dir : files.junction_directories_to_remove) {
     RemovePendingJunctionDirectory(dir);
-    Explain(L"removed the junction directory %ls", dir);
+    Explain("removed the junction directory %ls", dir);
   }
 }
 
 void ExplainOutcome(const ChildOutcome& outcome, ULONGLONG start_time) {
   if (!Explaining() || outcome.end != ChildOutcome::End::kExited) return;
-  Explain(L"child exited with code %lu (0x%lx) after %llu ms",
+  Explain("child exited with code %lu (0x%lx) after %llu ms",
           static_cast<unsigned long>(outcome.code), static_cast<unsigned long>(outcome.code),
           GetTickCount64() - start_time);
 }
@@ -53,11 +53,11 @@ void ReportOutcome(const ChildOutcome& outcome, const wchar_t* command_line) {
     case ChildOutcome::End::kInterrupted:
       break;
     case ChildOutcome::End::kNotStarted:
-      ReportError(L"Cannot launch process: %ls\nReason: %hs",
+      ReportError("Cannot launch process: %ls\nReason: %hs",
                   BoundedText(std::wstring(command_line)).c_str(), outcome.reason.c_str());
       break;
     case ChildOutcome::End::kExitCodeLost:
-      ReportError(L"Cannot get the exit code of process: %ls\nReason: %hs", command_line,
+      ReportError("Cannot get the exit code of process: %ls\nReason: %hs", command_line,
                   outcome.reason.c_str());
       break;
   }
@@ -87,7 +87,7 @@ ExitStatus StartAndWait(const ProcessCalls& calls, const std::wstring& executabl
                         ConsoleWindow console_window) {
   std::unique_ptr<wchar_t[]> command_line(new wchar_t[kMaxCommandLine + 1]);
   BuildCommandLine(executable, quoted_arguments, command_line.get());
-  Explain(L"command line: %ls", command_line.get());
+  Explain("command line: %ls", command_line.get());
   const ULONGLONG start_time = Explaining() ? GetTickCount64() : 0;
   const ChildOutcome outcome = RunProgram(calls, executable, command_line.get(), console_window);
   ExplainOutcome(outcome, start_time);
@@ -133,9 +133,9 @@ ExitStatus ExecuteLaunchWith(const ProcessCalls& calls, const LaunchPlan& plan,
   ExitStatus status = 0;
   if (plan.print_mode != PrintMode::kNone) {
     Explain(plan.print_mode == PrintMode::kCommand
-                ? L"print mode: the command is printed, nothing is started"
-                : L"print mode: the program's path is printed, nothing is started");
-    PrintToStdout(L"%ls", PrintedText(plan.executable, plan.print_mode, quoted_arguments).c_str());
+                ? "print mode: the command is printed, nothing is started"
+                : "print mode: the program's path is printed, nothing is started");
+    PrintToStdout("%ls", PrintedText(plan.executable, plan.print_mode, quoted_arguments).c_str());
   } else {
     ApplyEnvironment(plan.child_environment);
     status = StartAndWait(calls, plan.executable, quoted_arguments, plan.console_window);

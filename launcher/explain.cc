@@ -27,4 +27,11 @@ void explain_internal::WriteLine(const wchar_t* format, ...) {
   va_end(args);
 }
 
+void explain_internal::WriteLine(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  WriteErrorLine(L"zorvu-launcher: ", format, args);
+  va_end(args);
+}
+
 }  // namespace zorvu::launcher

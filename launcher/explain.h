@@ -20,6 +20,7 @@ bool Explaining();
 namespace explain_internal {
 
 void WriteLine(const wchar_t* format, ...);
+void WriteLine(const char* format, ...);
 
 // Text is quoted no longer than the failure messages quote it; only when
 // the explanation is on is it copied to be bounded.
@@ -45,8 +46,9 @@ Number Pass(Number number) {
 // One line: the prefix, the formatted text (the launcher's wide printf
 // conventions: %ls for wide text, %hs for 8-bit text, given as strings or
 // pointers), a line feed; in UTF-8 like the print modes. Nothing when off.
-template <typename... Args>
-void Explain(const wchar_t* format, const Args&... args) {
+// The format is wide or ASCII (format_text.h).
+template <typename Char, typename... Args>
+void Explain(const Char* format, const Args&... args) {
   if (!Explaining()) return;
   explain_internal::WriteLine(format, explain_internal::Pass(explain_internal::Bound(args))...);
 }

@@ -19,14 +19,14 @@ std::wstring JavaBinaryLauncher::CreateClasspathFlagFile(const std::wstring& cla
   std::replace(text.begin(), text.end(), L'\\', L'/');
   std::string bytes;
   if (!mintu_util::TryWstringToCstring(text, &bytes, nullptr)) {
-    ReportErrorAndExit(L"Couldn't convert classpath to UTF-8: %ls", text.c_str());
+    ReportErrorAndExit("Couldn't convert classpath to UTF-8: %ls", text.c_str());
   }
   // Only the closing line feed becomes CR LF; the classpath goes in unchanged.
   bytes.insert(bytes.size() - 1, 1, '\r');
 
   std::wstring path = StripExeSuffix(GetOwnPath()) + L"-" + run_id + L"-classpath.txt";
   mintu_util::PrefixLongPathW(&path);
-  files->to_write.push_back({path, std::move(bytes), L"Couldn't write classpath flagfile: %ls"});
+  files->to_write.push_back({path, std::move(bytes), "Couldn't write classpath flagfile: %ls"});
   files->to_remove.push_back(path);
   return path;
 }

@@ -48,7 +48,7 @@ class JunctionSet {
     std::wstring junction = junction_dir + L"\\" + text::DecimalText<std::wstring>(next_number++);
     std::wstring error;
     if (windows::CreateJunction(junction, target, &error) != windows::JunctionResult::Ok) {
-      ReportErrorAndExit(L"CreateClasspathJar failed: %ls", error.c_str());
+      ReportErrorAndExit("CreateClasspathJar failed: %ls", error.c_str());
     }
     return junctions.emplace(target, junction).first->second;
   }
@@ -64,13 +64,13 @@ class JunctionSet {
 std::wstring RelativeToJarDir(const std::wstring& entry, const std::wstring& jar_dir,
                               JunctionSet* junctions) {
   std::wstring path;
-  if (!NormalizeForComparison(entry, &path)) ReportErrorAndExit(L"CreateClasspathJar failed");
+  if (!NormalizeForComparison(entry, &path)) ReportErrorAndExit("CreateClasspathJar failed");
   if (!OnSameDrive(path, jar_dir)) {
     path = junctions->JunctionTo(PathWithoutLastComponent(path)) + L"\\" + LastPathComponent(path);
   }
   std::wstring relative;
   if (!RelativePathFrom(path, jar_dir, &relative)) {
-    ReportErrorAndExit(L"CreateClasspathJar failed");
+    ReportErrorAndExit("CreateClasspathJar failed");
   }
   return relative;
 }
@@ -125,7 +125,7 @@ std::wstring JavaBinaryLauncher::CreateClasspathJar(
   std::wstring manifest_path = base + L"-" + run_id + L".jar_manifest";
   mintu_util::PrefixLongPathW(&manifest_path);
   WriteLaunchFile(
-      {manifest_path, ManifestText(attribute), L"Couldn't write jar manifest file: %ls"});
+      {manifest_path, ManifestText(attribute), "Couldn't write jar manifest file: %ls"});
 
   const std::wstring jar_path = base + L"-" + run_id + L"-classpath.jar";
   LaunchPlan jar;
@@ -145,7 +145,7 @@ std::wstring JavaBinaryLauncher::CreateClasspathJar(
     // begun to write does not.
     RemovePendingFile(jar_path);
     KeepPendingRemovals();
-    ReportErrorAndExit(L"Couldn't create classpath jar: %ls", jar_path.c_str());
+    ReportErrorAndExit("Couldn't create classpath jar: %ls", jar_path.c_str());
   }
   RemovePendingFile(manifest_path);
   return jar_path;
@@ -161,14 +161,14 @@ std::wstring JavaBinaryLauncher::GetManifestJarDir(const std::wstring& path) con
   }
   if (!mintu_util::IsAbsolutePathW(path)) dir = mintu_util::WorkingDirectoryW() + L"\\" + dir;
   std::wstring normalized;
-  if (!NormalizeForComparison(dir, &normalized)) ReportErrorAndExit(L"GetManifestJarDir Failed");
+  if (!NormalizeForComparison(dir, &normalized)) ReportErrorAndExit("GetManifestJarDir Failed");
   return normalized;
 }
 
 std::wstring JavaBinaryLauncher::GetJunctionBaseDir() const {
   std::wstring normalized;
   if (!NormalizeForComparison(EnsureExeSuffix(GetOwnPath()) + L".j-" + run_id, &normalized)) {
-    ReportErrorAndExit(L"Failed to get normalized junction base directory.");
+    ReportErrorAndExit("Failed to get normalized junction base directory.");
   }
   return normalized;
 }

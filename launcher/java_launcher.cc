@@ -41,8 +41,8 @@ std::optional<int32_t> JavaBinaryLauncher::GetJavaVersion() const {
   int32_t version = 0;
   if (!ParseDecimalInt32(text, &version)) {
     ReportErrorAndExit(
-        L"Invalid java_version '%ls' in launch data: not a decimal integer in the signed "
-        L"32-bit range",
+        "Invalid java_version '%ls' in launch data: not a decimal integer in the signed "
+        "32-bit range",
         text.c_str());
   }
   return version;
@@ -59,8 +59,8 @@ std::wstring JavaBinaryLauncher::BuildClasspath() const {
     std::wstring deploy_jar = StripExeSuffix(GetOwnPath()) + L"_deploy.jar";
     if (!IsFileOnDisk(deploy_jar.c_str())) {
       ReportErrorAndExit(
-          L"Option --singlejar was passed, but %ls does not exist.\n"
-          L"  (You may need to build it explicitly.)",
+          "Option --singlejar was passed, but %ls does not exist.\n"
+          "  (You may need to build it explicitly.)",
           deploy_jar.c_str());
     }
     return deploy_jar + L";";
@@ -102,20 +102,20 @@ std::wstring JavaBinaryLauncher::ShortenClasspath(const std::wstring& classpath,
                                                   const std::vector<EnvironmentChange>& environment,
                                                   LaunchFiles* files) {
   if (!ExceedsLimit(classpath.size(), classpath_limit)) {
-    Explain(L"classpath: %zu characters, limit %d: on the command line", classpath.size(),
+    Explain("classpath: %zu characters, limit %d: on the command line", classpath.size(),
             classpath_limit);
     return classpath;
   }
   std::optional<int32_t> java_version = GetJavaVersion();
   if (java_version && *java_version > 8) {
     const std::wstring flag_file = CreateClasspathFlagFile(classpath, files);
-    Explain(L"classpath: %zu characters, over the limit %d, java_version %d: flag file %ls",
+    Explain("classpath: %zu characters, over the limit %d, java_version %d: flag file %ls",
             classpath.size(), classpath_limit, *java_version, flag_file);
     return L"@" + flag_file;
   }
   const std::wstring jar = CreateClasspathJar(classpath, environment, files);
   if (Explaining()) {
-    Explain(L"classpath: %zu characters, over the limit %d, java_version %ls: classpath jar %ls",
+    Explain("classpath: %zu characters, over the limit %d, java_version %ls: classpath jar %ls",
             classpath.size(), classpath_limit,
             java_version ? text::SignedDecimalText<std::wstring>(*java_version)
                          : std::wstring(L"absent"),

@@ -31,8 +31,8 @@ bool JavaBinaryLauncher::ApplyWrapperFlag(const std::wstring& argument) {
   } else if (MatchFlagPrefix(argument, L"--classpath_limit=", &value)) {
     if (!ParseDecimalInt32(value, &classpath_limit)) {
       ReportErrorAndExit(
-          L"Invalid --classpath_limit= value '%ls': not a decimal integer in the signed "
-          L"32-bit range",
+          "Invalid --classpath_limit= value '%ls': not a decimal integer in the signed "
+          "32-bit range",
           value.c_str());
     }
   } else {
@@ -49,13 +49,13 @@ std::vector<std::wstring> JavaBinaryLauncher::ConsumeWrapperFlags() {
     std::wstring wrapped;
     if (MatchFlagPrefix(argument, L"--wrapper_script_flag=", &wrapped)) {
       if (!ApplyWrapperFlag(wrapped)) {
-        ReportErrorAndExit(L"invalid wrapper argument '%ls'", BoundedText(argument).c_str());
+        ReportErrorAndExit("invalid wrapper argument '%ls'", BoundedText(argument).c_str());
       }
-      Explain(L"wrapper flag taken: %ls", argument);
+      Explain("wrapper flag taken: %ls", argument);
     } else if (!user_arguments.empty() || !ApplyWrapperFlag(argument)) {
       user_arguments.push_back(argument);
     } else {
-      Explain(L"wrapper flag taken: %ls", argument);
+      Explain("wrapper flag taken: %ls", argument);
     }
   }
   return user_arguments;

@@ -11,7 +11,7 @@ namespace {
 
 void RemoveOrReport(const std::wstring& path) {
   if (!RemoveDirectoryAt(path.c_str())) {
-    ReportError(L"Failed to delete junction directory: %hs", LastErrorText().c_str());
+    ReportError("Failed to delete junction directory: %hs", LastErrorText().c_str());
   }
 }
 

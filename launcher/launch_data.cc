@@ -77,11 +77,11 @@ bool ReadTrailer(HANDLE file, int64_t data_end, int64_t* n) {
 // with a seek or an allocation.
 bool CheckBlockLength(int64_t n, int64_t data_end) {
   if (n == 0) {
-    ReportError(L"No data appended, cannot launch anything!");
+    ReportError("No data appended, cannot launch anything!");
     return false;
   }
   if (n < 0 || n > data_end - static_cast<int64_t>(kTrailerSize)) {
-    ReportError(L"Invalid launch data length %hs in a binary of %hs bytes",
+    ReportError("Invalid launch data length %hs in a binary of %hs bytes",
                 text::SignedDecimalText(n).c_str(), text::SignedDecimalText(data_end).c_str());
     return false;
   }
@@ -91,13 +91,13 @@ bool CheckBlockLength(int64_t n, int64_t data_end) {
 bool ReadAndParseBlock(HANDLE file, int64_t data_end, int64_t n, LaunchInfoMap* launch_info) {
   std::unique_ptr<char[]> block(new (std::nothrow) char[static_cast<size_t>(n)]);
   if (!block) {
-    ReportError(L"Cannot allocate %hs bytes for the launch data",
+    ReportError("Cannot allocate %hs bytes for the launch data",
                 text::SignedDecimalText(n).c_str());
     return false;
   }
   if (!ReadAt(file, static_cast<uint64_t>(data_end - n) - kTrailerSize, block.get(),
               static_cast<uint64_t>(n))) {
-    ReportError(L"Cannot read launch data from the binary");
+    ReportError("Cannot read launch data from the binary");
     return false;
   }
   return LaunchBlockReader::ParseLaunchBlock(block.get(), n, launch_info);
@@ -107,26 +107,26 @@ bool ReadAndParseBlock(HANDLE file, int64_t data_end, int64_t n, LaunchInfoMap* 
 // certificate table follows.
 bool LoadBlockEndingAt(HANDLE file, int64_t data_end, LaunchInfoMap* launch_info) {
   if (data_end < static_cast<int64_t>(kTrailerSize)) {
-    ReportError(L"The binary is too short to hold launch data: %hs bytes",
+    ReportError("The binary is too short to hold launch data: %hs bytes",
                 text::SignedDecimalText(data_end).c_str());
     return false;
   }
   int64_t n = 0;
   if (!ReadTrailer(file, data_end, &n)) {
-    ReportError(L"Cannot read launch data from the binary");
+    ReportError("Cannot read launch data from the binary");
     return false;
   }
   return CheckBlockLength(n, data_end) && ReadAndParseBlock(file, data_end, n, launch_info);
 }
 
-const wchar_t* ParseErrorFormat(ParseError error) {
+const char* ParseErrorFormat(ParseError error) {
   switch (error) {
     case ParseError::kNoEqualSign:
-      return L"Cannot find equal symbol in line: %hs";
+      return "Cannot find equal symbol in line: %hs";
     case ParseError::kEmptyKey:
-      return L"Key is empty string in line: %hs";
+      return "Key is empty string in line: %hs";
     case ParseError::kDuplicateKey:
-      return L"Duplicated launch info key: %hs";
+      return "Duplicated launch info key: %hs";
     case ParseError::kNone:
       break;
   }
@@ -139,17 +139,17 @@ bool LaunchBlockReader::LoadLaunchInfo(const std::wstring& own_path, LaunchInfoM
   std::wstring path = RequireAbsoluteWindowsPath(own_path.c_str());
   ScopedHandle file = OpenShared(path);
   if (!file.IsValid()) {
-    ReportError(L"Cannot open the binary to read launch data");
+    ReportError("Cannot open the binary to read launch data");
     return false;
   }
   LARGE_INTEGER size;
   CertificateTable table;
   if (!GetFileSizeEx(file.Get(), &size) || !LocateTable(file.Get(), size.QuadPart, &table)) {
-    ReportError(L"Cannot read launch data from the binary");
+    ReportError("Cannot read launch data from the binary");
     return false;
   }
   if (table.kind == CertificateTableKind::kInvalid) {
-    ReportError(L"Invalid certificate table at offset %hs, size %hs, in a binary of %hs bytes",
+    ReportError("Invalid certificate table at offset %hs, size %hs, in a binary of %hs bytes",
                 text::DecimalText(table.offset).c_str(), text::DecimalText(table.size).c_str(),
                 text::SignedDecimalText(size.QuadPart).c_str());
     return false;
@@ -161,15 +161,15 @@ bool LaunchBlockReader::LoadLaunchInfo(const std::wstring& own_path, LaunchInfoM
     // Another writer's block that was not padded: the signer's zeros then
     // sit between the trailer and the table.
     ReportError(
-        L"The binary is signed; its launch data may not be 8-byte aligned: stamp it "
-        L"with the stamp tool, then sign it");
+        "The binary is signed; its launch data may not be 8-byte aligned: stamp it "
+        "with the stamp tool, then sign it");
   }
   return false;
 }
 
 bool LaunchBlockReader::ParseLaunchBlock(const char* bytes, int64_t n, LaunchInfoMap* launch_info) {
   if (n < 0) {
-    ReportError(L"Invalid launch data length %hs", text::SignedDecimalText(n).c_str());
+    ReportError("Invalid launch data length %hs", text::SignedDecimalText(n).c_str());
     return false;
   }
   auto insert = [launch_info](std::string key, std::string value) {

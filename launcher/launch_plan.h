@@ -28,7 +28,7 @@ struct EnvironmentChange {
 struct LaunchFile {
   std::wstring path;  // used as it is, no conversion
   std::string bytes;
-  const wchar_t* unwritable_format;  // fatal report; its %ls takes the path
+  const char* unwritable_format;  // fatal report (ASCII); its %ls takes the path
 };
 
 // The files of a launch: written before it prints or starts anything, and

@@ -18,7 +18,7 @@ constexpr wchar_t kManifestFileVariable[] = L"RUNFILES_MANIFEST_FILE";
 constexpr wchar_t kRunfilesDirVariable[] = L"RUNFILES_DIR";
 
 [[noreturn]] void MissingKey(const std::string& key) {
-  ReportErrorAndExit(L"Cannot find key \"%hs\" from launch data.\n", key.c_str());
+  ReportErrorAndExit("Cannot find key \"%hs\" from launch data.\n", key.c_str());
 }
 
 // The runfiles directory's name beside the launcher, as written: no
@@ -39,28 +39,28 @@ std::wstring FindManifestFile(const std::wstring& own_path) {
   std::wstring value;
   if (ReadEnvVar(kManifestFileVariable, &value)) {
     if (IsFileOnDisk(value.c_str())) {
-      Explain(L"manifest: %ls, named by %ls", value, kManifestFileVariable);
+      Explain("manifest: %ls, named by %ls", value, kManifestFileVariable);
       return value;
     }
-    Explain(L"manifest: %ls names no file: %ls", kManifestFileVariable, value);
+    Explain("manifest: %ls names no file: %ls", kManifestFileVariable, value);
   }
   if (ReadEnvVar(kRunfilesDirVariable, &value)) {
     std::wstring candidate = JoinRunfilesPath(value, L"MANIFEST");
     if (IsFileOnDisk(candidate.c_str())) {
-      Explain(L"manifest: %ls, in %ls", candidate, kRunfilesDirVariable);
+      Explain("manifest: %ls, in %ls", candidate, kRunfilesDirVariable);
       return candidate;
     }
-    Explain(L"manifest: no file %ls in %ls", candidate, kRunfilesDirVariable);
+    Explain("manifest: no file %ls in %ls", candidate, kRunfilesDirVariable);
   }
   const std::wstring runfiles = RunfilesPathBesideLauncher(own_path);
   for (const wchar_t* suffix : {L"/MANIFEST", L"_manifest"}) {
     std::wstring candidate = runfiles + suffix;
     if (IsFileOnDisk(candidate.c_str())) {
-      Explain(L"manifest: %ls, beside the executable", candidate);
+      Explain("manifest: %ls, beside the executable", candidate);
       return candidate;
     }
   }
-  Explain(L"manifest: none, neither %ls/MANIFEST nor %ls_manifest is a file", runfiles, runfiles);
+  Explain("manifest: none, neither %ls/MANIFEST nor %ls_manifest is a file", runfiles, runfiles);
   return L"";
 }
 
@@ -70,8 +70,8 @@ std::wstring GetRunfilesDir(const std::wstring& own_path) {
   if (!from_variable) dir = RunfilesPathBesideLauncher(own_path);
   if (!mintu_util::IsAbsolutePathW(dir)) dir = mintu_util::WorkingDirectoryW() + L"\\" + dir;
   std::wstring normalized;
-  if (!NormalizeForComparison(dir, &normalized)) ReportErrorAndExit(L"GetRunfilesDir Failed");
-  Explain(L"runfiles directory: %ls, %ls", normalized,
+  if (!NormalizeForComparison(dir, &normalized)) ReportErrorAndExit("GetRunfilesDir Failed");
+  Explain("runfiles directory: %ls, %ls", normalized,
           from_variable ? L"from RUNFILES_DIR" : L"beside the executable");
   return normalized;
 }
@@ -93,8 +93,8 @@ BinaryLauncherBase::BinaryLauncherBase(const LaunchInfoMap& launch_info,
   symlink_runfiles_enabled = symlinks->second == L"1";
   arguments.assign(argv, argv + argc);
   if (!manifest_file.empty()) LoadManifest(manifest_file, lookups);
-  Explain(manifest.empty() ? L"runfiles paths resolve in the runfiles directory%ls"
-                           : L"runfiles paths resolve through the manifest%ls",
+  Explain(manifest.empty() ? "runfiles paths resolve in the runfiles directory%ls"
+                           : "runfiles paths resolve through the manifest%ls",
           manifest_file.empty() || !manifest.empty() ? L"" : L" (the manifest is empty)");
 }
 

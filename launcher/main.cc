@@ -40,24 +40,24 @@ ExitStatus Main(int argc, wchar_t* argv[]) {
   std::unique_ptr<wchar_t[]> buffer(new wchar_t[kOwnPathBufferSize]());
   const DWORD length = GetModuleFileNameW(nullptr, buffer.get(), kOwnPathBufferSize);
   if (length == 0 || length >= kOwnPathBufferSize) {
-    ReportErrorAndExit(L"Failed to obtain executable filename");
+    ReportErrorAndExit("Failed to obtain executable filename");
   }
   const std::wstring own_path = LongFormPath(std::wstring(buffer.get(), length));
   buffer.reset();
-  Explain(L"executable: %ls", own_path);
+  Explain("executable: %ls", own_path);
 
   LaunchInfoMap launch_info;
   if (!LaunchBlockReader::LoadLaunchInfo(own_path, &launch_info)) {
-    ReportErrorAndExit(L"Failed to parse launch info.");
+    ReportErrorAndExit("Failed to parse launch info.");
   }
   ExplainLaunchData(launch_info);
   auto binary_type = launch_info.find(launch_data::kBinaryType);
   if (binary_type == launch_info.end()) {
-    ReportErrorAndExit(L"Cannot find key \"%hs\" from launch data.", launch_data::kBinaryType);
+    ReportErrorAndExit("Cannot find key \"%hs\" from launch data.", launch_data::kBinaryType);
   }
   std::unique_ptr<BinaryLauncherBase> launcher =
       MakeLauncher(binary_type->second, launch_info, own_path, argc, argv);
-  if (!launcher) ReportErrorAndExit(L"Unknown binary type, cannot launch anything.");
+  if (!launcher) ReportErrorAndExit("Unknown binary type, cannot launch anything.");
   const ExitStatus status = launcher->LaunchTarget();
   launcher.reset();
   return ExitStatusAfterConsoleEvents(status);

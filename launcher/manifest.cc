@@ -8,13 +8,13 @@ namespace zorvu::launcher {
 namespace {
 
 [[noreturn]] void CannotRead(const std::wstring& file) {
-  ReportErrorAndExit(L"Couldn't read MANIFEST file: %ls", file.c_str());
+  ReportErrorAndExit("Couldn't read MANIFEST file: %ls", file.c_str());
 }
 
 void CannotReadFile(const void* file) { CannotRead(*static_cast<const std::wstring*>(file)); }
 
 [[noreturn]] void CannotHold(const void* file) {
-  ReportErrorAndExit(L"Couldn't hold MANIFEST file in memory: %ls",
+  ReportErrorAndExit("Couldn't hold MANIFEST file in memory: %ls",
                      static_cast<const std::wstring*>(file)->c_str());
 }
 
@@ -38,11 +38,11 @@ void BinaryLauncherBase::LoadManifest(const std::wstring& file,
     case ManifestStatus::kOk:
       return;
     case ManifestStatus::kCannotOpen:
-      ReportErrorAndExit(L"Couldn't open MANIFEST file: %ls", file.c_str());
+      ReportErrorAndExit("Couldn't open MANIFEST file: %ls", file.c_str());
     case ManifestStatus::kCannotRead:
       CannotRead(file);
     case ManifestStatus::kBadLine:
-      ReportErrorAndExit(L"Wrong MANIFEST format at line: %ls", bad_line.c_str());
+      ReportErrorAndExit("Wrong MANIFEST format at line: %ls", bad_line.c_str());
     case ManifestStatus::kCannotHold:
       CannotHold(&manifest_file);
   }

@@ -20,20 +20,20 @@ std::wstring BinaryLauncherBase::Rlocation(const std::wstring& path,
                                            RunfilesPath has_workspace_name) const {
   std::optional<std::wstring> runfiles_path = ManifestKey(path, has_workspace_name);
   if (!runfiles_path) {
-    Explain(L"Rlocation %ls: absolute, used as it is", path);
+    Explain("Rlocation %ls: absolute, used as it is", path);
     return path;
   }
   if (manifest.empty()) {
     const std::wstring real_path = JoinRunfilesPath(runfiles_dir, *runfiles_path);
-    Explain(L"Rlocation %ls: %ls in the runfiles directory: %ls", path, *runfiles_path, real_path);
+    Explain("Rlocation %ls: %ls in the runfiles directory: %ls", path, *runfiles_path, real_path);
     return real_path;
   }
   std::optional<std::wstring> real_path = manifest.Find(*runfiles_path);
   if (real_path) {
-    Explain(L"Rlocation %ls: %ls in the manifest: %ls", path, *runfiles_path, *real_path);
+    Explain("Rlocation %ls: %ls in the manifest: %ls", path, *runfiles_path, *real_path);
   } else {
-    Explain(L"Rlocation %ls: %ls is not in the manifest", path, *runfiles_path);
-    ReportErrorAndExit(L"Rlocation failed on %ls, path doesn't exist in MANIFEST file %ls",
+    Explain("Rlocation %ls: %ls is not in the manifest", path, *runfiles_path);
+    ReportErrorAndExit("Rlocation failed on %ls, path doesn't exist in MANIFEST file %ls",
                        BoundedText(*runfiles_path).c_str(), BoundedText(manifest_file).c_str());
   }
   return *real_path;

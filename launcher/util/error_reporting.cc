@@ -30,7 +30,8 @@ void WriteInUtf8Mode(FILE* stream, const std::wstring& text) {
 }
 
 // One message: prefix, formatted text and line feed, in one write.
-void WriteReport(const wchar_t* prefix, const wchar_t* format, va_list args) {
+template <typename Char>
+void WriteReport(const wchar_t* prefix, const Char* format, va_list args) {
   std::wstring text = prefix;
   text += FormatTextV(format, args);
   text += L'\n';
@@ -59,6 +60,32 @@ void WriteErrorLine(const wchar_t* prefix, const wchar_t* format, va_list args) 
 }
 
 void PrintToStdout(const wchar_t* format, ...) {
+  va_list args;
+  va_start(args, format);
+  WriteInUtf8Mode(stdout, FormatTextV(format, args));
+  va_end(args);
+}
+
+void ReportError(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  WriteReport(L"LAUNCHER ERROR: ", format, args);
+  va_end(args);
+}
+
+void ReportErrorAndExit(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  WriteReport(L"LAUNCHER ERROR: ", format, args);
+  va_end(args);
+  std::exit(1);
+}
+
+void WriteErrorLine(const wchar_t* prefix, const char* format, va_list args) {
+  WriteReport(prefix, format, args);
+}
+
+void PrintToStdout(const char* format, ...) {
   va_list args;
   va_start(args, format);
   WriteInUtf8Mode(stdout, FormatTextV(format, args));

@@ -1,7 +1,6 @@
 #include "launcher/util/format_text.h"
 
 #include <cstddef>
-#include <cwchar>
 
 #include "src/main/cpp/text/decimal.h"
 #include "src/main/cpp/text/hex.h"
@@ -16,54 +15,58 @@ void AppendBytes(const char* bytes, std::wstring* out) {
   for (; *bytes != '\0'; ++bytes) out->push_back(static_cast<unsigned char>(*bytes));
 }
 
+// A format's unit as a character: a byte keeps its value, as with %hs.
+wchar_t Unit(char c) { return static_cast<unsigned char>(c); }
+wchar_t Unit(wchar_t c) { return c; }
+
+template <typename Char>
+bool StartsWith(const Char* text, const char* prefix) {
+  for (; *prefix != '\0'; ++text, ++prefix) {
+    if (*text != static_cast<Char>(*prefix)) return false;
+  }
+  return true;
+}
+
 // The integer forms: how many characters the directive after '%' takes, or 0
 // when it is none of them.
-size_t AppendInteger(const wchar_t* directive, va_list& args, std::wstring* out) {
-  if (std::wcsncmp(directive, L"d", 1) == 0) {
+template <typename Char>
+size_t AppendInteger(const Char* directive, va_list& args, std::wstring* out) {
+  if (StartsWith(directive, "d")) {
     text::AppendSignedDecimal(va_arg(args, int), out);
     return 1;
   }
-  if (std::wcsncmp(directive, L"lu", 2) == 0) {
+  if (StartsWith(directive, "lu")) {
     text::AppendDecimal(va_arg(args, unsigned long), out);
     return 2;
   }
-  if (std::wcsncmp(directive, L"lx", 2) == 0) {
+  if (StartsWith(directive, "lx")) {
     text::AppendHex(va_arg(args, unsigned long), out);
     return 2;
   }
-  if (std::wcsncmp(directive, L"llu", 3) == 0) {
+  if (StartsWith(directive, "llu")) {
     text::AppendDecimal(va_arg(args, unsigned long long), out);
     return 3;
   }
-  if (std::wcsncmp(directive, L"zu", 2) == 0) {
+  if (StartsWith(directive, "zu")) {
     text::AppendDecimal(va_arg(args, size_t), out);
     return 2;
   }
   return 0;
 }
 
-}  // namespace
-
-std::wstring FormatText(const wchar_t* format, ...) {
-  va_list args;
-  va_start(args, format);
-  std::wstring text = FormatTextV(format, args);
-  va_end(args);
-  return text;
-}
-
-std::wstring FormatTextV(const wchar_t* format, va_list args) {
+template <typename Char>
+std::wstring Format(const Char* format, va_list args) {
   std::wstring text;
-  for (const wchar_t* p = format; *p != L'\0'; ++p) {
-    if (p[0] != L'%') {
-      text.push_back(p[0]);
-    } else if (p[1] == L'%') {
+  for (const Char* p = format; *p != '\0'; ++p) {
+    if (p[0] != '%') {
+      text.push_back(Unit(p[0]));
+    } else if (p[1] == '%') {
       text.push_back(L'%');
       ++p;
-    } else if (p[1] == L'l' && p[2] == L's') {
+    } else if (p[1] == 'l' && p[2] == 's') {
       AppendWide(va_arg(args, const wchar_t*), &text);
       p += 2;
-    } else if (p[1] == L'h' && p[2] == L's') {
+    } else if (p[1] == 'h' && p[2] == 's') {
       AppendBytes(va_arg(args, const char*), &text);
       p += 2;
     } else if (const size_t taken = AppendInteger(p + 1, args, &text)) {
@@ -74,5 +77,27 @@ std::wstring FormatTextV(const wchar_t* format, va_list args) {
   }
   return text;
 }
+
+}  // namespace
+
+std::wstring FormatText(const wchar_t* format, ...) {
+  va_list args;
+  va_start(args, format);
+  std::wstring text = Format(format, args);
+  va_end(args);
+  return text;
+}
+
+std::wstring FormatText(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  std::wstring text = Format(format, args);
+  va_end(args);
+  return text;
+}
+
+std::wstring FormatTextV(const wchar_t* format, va_list args) { return Format(format, args); }
+
+std::wstring FormatTextV(const char* format, va_list args) { return Format(format, args); }
 
 }  // namespace zorvu::launcher

@@ -21,6 +21,10 @@ namespace zorvu::launcher {
 
 std::wstring FormatText(const wchar_t* format, ...);
 std::wstring FormatTextV(const wchar_t* format, va_list args);
+// The same with an ASCII format, each byte one character: half the bytes of
+// a wide literal in every copy of the launcher.
+std::wstring FormatText(const char* format, ...);
+std::wstring FormatTextV(const char* format, va_list args);
 
 }  // namespace zorvu::launcher
 

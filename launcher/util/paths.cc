@@ -29,7 +29,7 @@ std::wstring RequireAbsoluteWindowsPath(const wchar_t* path) {
   std::wstring result;
   std::string error;
   if (!mintu_util::MakeAbsoluteWindowsPath(path, &result, &error)) {
-    ReportErrorAndExit(L"Couldn't convert %ls to absolute Windows path: %hs",
+    ReportErrorAndExit("Couldn't convert %ls to absolute Windows path: %hs",
                        BoundedText(std::wstring(path)).c_str(), error.c_str());
   }
   return result;
@@ -59,7 +59,7 @@ std::wstring LongFormPath(const std::wstring& path) {
   const std::wstring error = zorvu::windows::GetLongPath(absolute.c_str(), &long_form);
   if (!error.empty() || !long_form) {
     if (!error.empty()) {
-      ReportError(L"Failed to get long path for %ls: %ls", path.c_str(), error.c_str());
+      ReportError("Failed to get long path for %ls: %ls", path.c_str(), error.c_str());
     }
     // Short names stay unexpanded; a later open of the path reports what is wrong.
     return mintu_util::SkipLongPathPrefix(absolute.c_str());
@@ -70,7 +70,7 @@ std::wstring LongFormPath(const std::wstring& path) {
 bool NormalizeForComparison(const std::wstring& path, std::wstring* result) {
   std::string error;
   if (!mintu_util::AsWindowsPath(path, result, &error)) {
-    ReportError(L"Failed to normalize %ls: %hs", path.c_str(), error.c_str());
+    ReportError("Failed to normalize %ls: %hs", path.c_str(), error.c_str());
     return false;
   }
   // Only ASCII capitals: the comparable form must not depend on a locale.
@@ -82,15 +82,15 @@ bool RelativePathFrom(const std::wstring& path, const std::wstring& base, std::w
   const bool path_is_absolute = mintu_util::IsAbsolutePathW(path);
   if (path_is_absolute != mintu_util::IsAbsolutePathW(base)) {
     ReportError(
-        L"Cannot calculate relative path from an absolute and a non-absolute path.\n"
-        L"path = %ls\nbase = %ls",
+        "Cannot calculate relative path from an absolute and a non-absolute path.\n"
+        "path = %ls\nbase = %ls",
         path.c_str(), base.c_str());
     return false;
   }
   if (path_is_absolute && path[0] != base[0]) {
     ReportError(
-        L"Cannot calculate relative path from absolute path under different drives.\n"
-        L"path = %ls\nbase = %ls",
+        "Cannot calculate relative path from absolute path under different drives.\n"
+        "path = %ls\nbase = %ls",
         path.c_str(), base.c_str());
     return false;
   }

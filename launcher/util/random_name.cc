@@ -38,7 +38,7 @@ std::wstring MakeNameOrExit(size_t length, DrawFunction draw) {
     uint32_t value = 0;
     std::string reason;
     if (!draw(&value, &reason)) {
-      ReportErrorAndExit(L"Failed to draw a random name: %hs", reason.c_str());
+      ReportErrorAndExit("Failed to draw a random name: %hs", reason.c_str());
     }
     return value;
   };

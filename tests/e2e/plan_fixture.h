@@ -24,7 +24,7 @@ inline launcher::LaunchPlan PlanWithAFile() {
   launcher::LaunchPlan plan;
   plan.executable = BuiltProgram(L"fake_interpreter.exe");
   const std::wstring file = ExecutorTestDir() + L"\\launch-file.txt";
-  plan.files.to_write.push_back({file, "x", L"cannot write %ls"});
+  plan.files.to_write.push_back({file, "x", "cannot write %ls"});
   plan.files.to_remove.push_back(file);
   return plan;
 }

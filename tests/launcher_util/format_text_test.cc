@@ -54,7 +54,16 @@ INSTANTIATE_TEST_SUITE_P(
                    L"-5 7 4294967295 (0xc0000005) 18446744073709551615 42"},
         FormatCase{"OtherFormsStayAsWritten", [] { return FormatText(L"%s %l %h %x %ls", L"x"); },
                    L"%s %l %h %x x"},
-        FormatCase{"TrailingPercent", [] { return FormatText(L"end %"); }, L"end %"}),
+        FormatCase{"TrailingPercent", [] { return FormatText(L"end %"); }, L"end %"},
+        // The ASCII formats most messages use take the same forms.
+        FormatCase{"AsciiFormat",
+                   [] {
+                     return FormatText("%ls=%hs %d %lu (0x%lx) %llu %zu 100%% %s %", L"\u00e9",
+                                       "\xe9", -5, 7ul, 0xc0000005ul, 8ull, size_t{42});
+                   },
+                   L"\u00e9=\u00e9 -5 7 (0xc0000005) 8 42 100% %s %"},
+        FormatCase{"AsciiFormatBytesKeepTheirValues", [] { return FormatText("\xe9%ls", L"x"); },
+                   L"\u00e9x"}),
     [](const ::testing::TestParamInfo<FormatCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
