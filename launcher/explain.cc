@@ -20,18 +20,15 @@ void StartExplaining() {
 
 bool Explaining() { return explaining; }
 
-void explain_internal::WriteLine(const wchar_t* format, ...) {
+template <typename Char>
+void explain_internal::WriteLine(const Char* format, ...) {
   va_list args;
   va_start(args, format);
   WriteErrorLine(L"zorvu-launcher: ", format, args);
   va_end(args);
 }
 
-void explain_internal::WriteLine(const char* format, ...) {
-  va_list args;
-  va_start(args, format);
-  WriteErrorLine(L"zorvu-launcher: ", format, args);
-  va_end(args);
-}
+template void explain_internal::WriteLine(const char* format, ...);
+template void explain_internal::WriteLine(const wchar_t* format, ...);
 
 }  // namespace zorvu::launcher

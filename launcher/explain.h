@@ -19,8 +19,8 @@ bool Explaining();
 
 namespace explain_internal {
 
-void WriteLine(const wchar_t* format, ...);
-void WriteLine(const char* format, ...);
+template <typename Char>
+void WriteLine(const Char* format, ...);
 
 // Text is quoted no longer than the failure messages quote it; only when
 // the explanation is on is it copied to be bounded.

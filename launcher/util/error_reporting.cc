@@ -40,40 +40,16 @@ void WriteReport(const wchar_t* prefix, const Char* format, va_list args) {
 
 }  // namespace
 
-void ReportError(const wchar_t* format, ...) {
+template <typename Char>
+void ReportError(const Char* format, ...) {
   va_list args;
   va_start(args, format);
   WriteReport(L"LAUNCHER ERROR: ", format, args);
   va_end(args);
 }
 
-void ReportErrorAndExit(const wchar_t* format, ...) {
-  va_list args;
-  va_start(args, format);
-  WriteReport(L"LAUNCHER ERROR: ", format, args);
-  va_end(args);
-  std::exit(1);
-}
-
-void WriteErrorLine(const wchar_t* prefix, const wchar_t* format, va_list args) {
-  WriteReport(prefix, format, args);
-}
-
-void PrintToStdout(const wchar_t* format, ...) {
-  va_list args;
-  va_start(args, format);
-  WriteInUtf8Mode(stdout, FormatTextV(format, args));
-  va_end(args);
-}
-
-void ReportError(const char* format, ...) {
-  va_list args;
-  va_start(args, format);
-  WriteReport(L"LAUNCHER ERROR: ", format, args);
-  va_end(args);
-}
-
-void ReportErrorAndExit(const char* format, ...) {
+template <typename Char>
+void ReportErrorAndExit(const Char* format, ...) {
   va_list args;
   va_start(args, format);
   WriteReport(L"LAUNCHER ERROR: ", format, args);
@@ -81,16 +57,27 @@ void ReportErrorAndExit(const char* format, ...) {
   std::exit(1);
 }
 
-void WriteErrorLine(const wchar_t* prefix, const char* format, va_list args) {
+template <typename Char>
+void WriteErrorLine(const wchar_t* prefix, const Char* format, va_list args) {
   WriteReport(prefix, format, args);
 }
 
-void PrintToStdout(const char* format, ...) {
+template <typename Char>
+void PrintToStdout(const Char* format, ...) {
   va_list args;
   va_start(args, format);
   WriteInUtf8Mode(stdout, FormatTextV(format, args));
   va_end(args);
 }
+
+template void ReportError(const char* format, ...);
+template void ReportErrorAndExit(const char* format, ...);
+template void WriteErrorLine(const wchar_t* prefix, const char* format, va_list args);
+template void PrintToStdout(const char* format, ...);
+template void ReportError(const wchar_t* format, ...);
+template void ReportErrorAndExit(const wchar_t* format, ...);
+template void WriteErrorLine(const wchar_t* prefix, const wchar_t* format, va_list args);
+template void PrintToStdout(const wchar_t* format, ...);
 
 std::string LastErrorText() {
   // Read before any other call can overwrite it.

@@ -12,23 +12,23 @@
 
 namespace zorvu::launcher {
 
-void ReportError(const wchar_t* format, ...);
-[[noreturn]] void ReportErrorAndExit(const wchar_t* format, ...);
-// The same with an ASCII format (format_text.h).
-void ReportError(const char* format, ...);
-[[noreturn]] void ReportErrorAndExit(const char* format, ...);
+// Each format is wide or ASCII (format_text.h).
+template <typename Char>
+void ReportError(const Char* format, ...);
+template <typename Char>
+[[noreturn]] void ReportErrorAndExit(const Char* format, ...);
 // The calling thread's last Windows error as 8-bit text; empty for 0.
 std::string LastErrorText();
 
 // prefix, the formatted text and a line feed on standard error, written as
 // the failure reports are (the launch explanation uses it).
-void WriteErrorLine(const wchar_t* prefix, const wchar_t* format, va_list args);
-void WriteErrorLine(const wchar_t* prefix, const char* format, va_list args);
+template <typename Char>
+void WriteErrorLine(const wchar_t* prefix, const Char* format, va_list args);
 
 // Writes wide text to standard output in UTF-8 text mode and restores the
 // mode afterwards (the print modes use it).
-void PrintToStdout(const wchar_t* format, ...);
-void PrintToStdout(const char* format, ...);
+template <typename Char>
+void PrintToStdout(const Char* format, ...);
 
 }  // namespace zorvu::launcher
 

@@ -80,7 +80,8 @@ std::wstring Format(const Char* format, va_list args) {
 
 }  // namespace
 
-std::wstring FormatText(const wchar_t* format, ...) {
+template <typename Char>
+std::wstring FormatText(const Char* format, ...) {
   va_list args;
   va_start(args, format);
   std::wstring text = Format(format, args);
@@ -88,16 +89,14 @@ std::wstring FormatText(const wchar_t* format, ...) {
   return text;
 }
 
-std::wstring FormatText(const char* format, ...) {
-  va_list args;
-  va_start(args, format);
-  std::wstring text = Format(format, args);
-  va_end(args);
-  return text;
+template <typename Char>
+std::wstring FormatTextV(const Char* format, va_list args) {
+  return Format(format, args);
 }
 
-std::wstring FormatTextV(const wchar_t* format, va_list args) { return Format(format, args); }
-
-std::wstring FormatTextV(const char* format, va_list args) { return Format(format, args); }
+template std::wstring FormatText(const char* format, ...);
+template std::wstring FormatText(const wchar_t* format, ...);
+template std::wstring FormatTextV(const char* format, va_list args);
+template std::wstring FormatTextV(const wchar_t* format, va_list args);
 
 }  // namespace zorvu::launcher

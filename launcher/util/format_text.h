@@ -19,12 +19,13 @@
 
 namespace zorvu::launcher {
 
-std::wstring FormatText(const wchar_t* format, ...);
-std::wstring FormatTextV(const wchar_t* format, va_list args);
-// The same with an ASCII format, each byte one character: half the bytes of
-// a wide literal in every copy of the launcher.
-std::wstring FormatText(const char* format, ...);
-std::wstring FormatTextV(const char* format, va_list args);
+// Char is wchar_t, or char for an ASCII format whose bytes become characters
+// of the same values: half the bytes of a wide literal in every copy of the
+// launcher. Defined for those two.
+template <typename Char>
+std::wstring FormatText(const Char* format, ...);
+template <typename Char>
+std::wstring FormatTextV(const Char* format, va_list args);
 
 }  // namespace zorvu::launcher
 
