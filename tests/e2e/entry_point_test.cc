@@ -1,6 +1,7 @@
 // What a user sees when a launcher's data is missing, bad or names no known
 // kind of target, and that a child's exit code comes back whole.
 #include <string>
+#include <vector>
 
 #include "tests/e2e/launcher_fixture.h"
 
@@ -78,6 +79,23 @@ TEST_F(EntryPointTest, ChildExitCodeComesBackWhole) {
     EXPECT_EQ(r.exit_code, code);
     EXPECT_EQ(r.err, "");
   }
+}
+
+// The launcher parses its own command line as the C runtime does, without
+// expanding wildcards: a pattern that names files beside it stays a pattern.
+TEST_F(EntryPointTest, ArgumentsArriveAsTheRuntimeParsesThem) {
+  std::wstring python = Fake(L"bin\\python.exe");
+  std::wstring exe = Stamp(L"app.exe", {{"binary_type", "Python"},
+                                        {"workspace_name", "ws"},
+                                        {"symlink_runfiles_enabled", "0"},
+                                        {"python_bin_path", Utf8(python)},
+                                        {"python_file_short_path", "main.py"}});
+  const std::vector<std::wstring> args = {L"*", L"*.exe", L"bin\\*", L"a\"b", L"", L"c d\\"};
+  ProcessResult r = Run(exe, args, {}, dir.path());
+  ASSERT_EQ(r.exit_code, 0u) << r.err;
+  std::vector<std::wstring> argv = Child(L"python").argv;
+  ASSERT_EQ(argv.size(), 2 + args.size());
+  EXPECT_EQ(std::vector<std::wstring>(argv.begin() + 2, argv.end()), args);
 }
 
 }  // namespace
