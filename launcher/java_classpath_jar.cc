@@ -8,7 +8,6 @@
 #include <windows.h>
 
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -43,20 +42,28 @@ class JunctionSet {
   // The junction that leads to target, made on first use; ends the run when
   // it cannot be made.
   const std::wstring& JunctionTo(const std::wstring& target) {
-    auto found = junctions.find(target);
-    if (found != junctions.end()) return found->second;
-    std::wstring junction = junction_dir + L"\\" + text::DecimalText<std::wstring>(next_number++);
+    for (const Junction& made : junctions) {
+      if (made.target == target) return made.path;
+    }
+    std::wstring junction =
+        junction_dir + L"\\" + text::DecimalText<std::wstring>(junctions.size());
     std::wstring error;
     if (windows::CreateJunction(junction, target, &error) != windows::JunctionResult::Ok) {
       ReportErrorAndExit("CreateClasspathJar failed: %ls", error.c_str());
     }
-    return junctions.emplace(target, junction).first->second;
+    junctions.push_back({target, std::move(junction)});
+    return junctions.back().path;
   }
 
  private:
+  struct Junction {
+    std::wstring target;
+    std::wstring path;
+  };
+
   std::wstring junction_dir;
-  std::unordered_map<std::wstring, std::wstring> junctions;
-  unsigned long long next_number = 0;
+  // Few: one per directory on another drive than the jar.
+  std::vector<Junction> junctions;
 };
 
 // An absolute entry, made relative to jar_dir, through a junction when it

@@ -173,9 +173,8 @@ bool LaunchBlockReader::ParseLaunchBlock(const char* bytes, int64_t n, LaunchInf
     return false;
   }
   auto insert = [launch_info](std::string key, std::string value) {
-    if (launch_info->count(key) != 0) return false;
-    launch_info->emplace(std::move(key), mintu_util::CstringToWstring(value));
-    return true;
+    if (launch_info->find(key) != launch_info->end()) return false;
+    return launch_info->emplace(std::move(key), mintu_util::CstringToWstring(value));
   };
   std::string bad_text;
   ParseError error = launch_data::ParseRecords(bytes, static_cast<size_t>(n), insert, &bad_text);

@@ -4,12 +4,10 @@
 
 #include <cstdint>
 #include <string>
-#include <unordered_map>
+
+#include "launcher/launch_info_map.h"
 
 namespace zorvu::launcher {
-
-// Key (bytes, compared exactly) -> value (converted from UTF-8).
-using LaunchInfoMap = std::unordered_map<std::string, std::wstring>;
 
 class LaunchBlockReader {
  public:

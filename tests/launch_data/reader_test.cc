@@ -181,9 +181,8 @@ TEST(ParseLaunchBlock, ValuesArriveAsUtf16) {
   LaunchInfoMap launch_info;
   std::string block("p=J\xc3\xb6rg\xe4\xb8\xad\xf0\x9f\x98\x80\0bad=\xff\0", 20);
   ASSERT_TRUE(LaunchBlockReader::ParseLaunchBlock(block.data(), 20, &launch_info));
-  EXPECT_EQ(launch_info.at("p"), L"J\u00f6rg\u4e2d\U0001F600");
   // Malformed UTF-8 is not fatal: the conversion makes U+FFFD of it.
-  EXPECT_EQ(launch_info.at("bad"), L"\ufffd");
+  EXPECT_EQ(launch_info, (LaunchInfoMap{{"p", L"J\u00f6rg\u4e2d\U0001F600"}, {"bad", L"\ufffd"}}));
 }
 
 // The block sits at the very end of a readable page: one byte further is an
