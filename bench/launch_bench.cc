@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -194,6 +195,10 @@ int wmain(int argc, wchar_t** argv) {
     configs.push_back(
         {"(c) Python, " + std::to_string(lines) + " lines", L"\"" + made.back() + L"\"", {}});
   }
+  const std::wstring mid_manifest = made[2] + L".runfiles\\MANIFEST";
+  configs.push_back({"(d) read floor, 100000 lines",
+                     L"\"" + own_dir + L"\\read_floor.exe\" \"" + mid_manifest + L"\" " + child,
+                     {}});
   const std::wstring big_manifest = made.back() + L".runfiles\\MANIFEST";
   configs.push_back({"(d) read floor, 1000000 lines",
                      L"\"" + own_dir + L"\\read_floor.exe\" \"" + big_manifest + L"\" " + child,
@@ -204,11 +209,18 @@ int wmain(int argc, wchar_t** argv) {
                      {}});
   const size_t kMinimal = 1, kFloor = configs.size() - 2;
   for (Config& config : configs) RunOnce(&config);  // warm the file cache
+  // A new order each repetition: a row that always follows the same other
+  // row would share that row's after-effects (Wine ending the last process
+  // while the next one starts) in every run.
+  std::vector<size_t> order(configs.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::mt19937 shuffler(20261221);
   for (int rep = 0; rep < repetitions; ++rep) {
-    for (Config& config : configs) config.millis.push_back(RunOnce(&config));
+    std::shuffle(order.begin(), order.end(), shuffler);
+    for (size_t i : order) configs[i].millis.push_back(RunOnce(&configs[i]));
   }
 
-  printf("%d interleaved repetitions; medians, and their ratios to (b) and (d):\n", repetitions);
+  printf("%d interleaved repetitions in shuffled order; medians, and their ratios to (b) and (d):\n", repetitions);
   const double minimal = Median(configs[kMinimal].millis);
   const double floor = Median(configs[kFloor].millis);
   bool working_set_reported = false;
