@@ -8,7 +8,18 @@
 namespace zorvu::testing {
 namespace {
 
-using EntryPointTest = LauncherTest;
+class EntryPointTest : public LauncherTest {
+ protected:
+  // A Python target whose interpreter is the fake that records its start.
+  std::wstring PythonTarget() {
+    std::wstring python = Fake(L"bin\\python.exe");
+    return Stamp(L"app.exe", {{"binary_type", "Python"},
+                              {"workspace_name", "ws"},
+                              {"symlink_runfiles_enabled", "0"},
+                              {"python_bin_path", Utf8(python)},
+                              {"python_file_short_path", "main.py"}});
+  }
+};
 
 std::string Trailer(uint64_t n) {
   std::string bytes;
@@ -66,12 +77,7 @@ TEST_F(EntryPointTest, MissingBaseKeysEndInAnEmptyLine) {
 }
 
 TEST_F(EntryPointTest, ChildExitCodeComesBackWhole) {
-  std::wstring python = Fake(L"bin\\python.exe");
-  std::wstring exe = Stamp(L"app.exe", {{"binary_type", "Python"},
-                                        {"workspace_name", "ws"},
-                                        {"symlink_runfiles_enabled", "0"},
-                                        {"python_bin_path", Utf8(python)},
-                                        {"python_file_short_path", "main.py"}});
+  std::wstring exe = PythonTarget();
   // 259 is STILL_ACTIVE: a real exit code all the same, not a sign of a lost one.
   for (uint32_t code : {0u, 3u, 255u, 256u, 259u, 4242u, 0xC0000005u, 0xFFFFFFFFu}) {
     SCOPED_TRACE(code);
@@ -84,12 +90,7 @@ TEST_F(EntryPointTest, ChildExitCodeComesBackWhole) {
 // The launcher parses its own command line as the C runtime does, without
 // expanding wildcards: a pattern that names files beside it stays a pattern.
 TEST_F(EntryPointTest, ArgumentsArriveAsTheRuntimeParsesThem) {
-  std::wstring python = Fake(L"bin\\python.exe");
-  std::wstring exe = Stamp(L"app.exe", {{"binary_type", "Python"},
-                                        {"workspace_name", "ws"},
-                                        {"symlink_runfiles_enabled", "0"},
-                                        {"python_bin_path", Utf8(python)},
-                                        {"python_file_short_path", "main.py"}});
+  std::wstring exe = PythonTarget();
   const std::vector<std::wstring> args = {L"*", L"*.exe", L"bin\\*", L"a\"b", L"", L"c d\\"};
   ProcessResult r = Run(exe, args, {}, dir.path());
   ASSERT_EQ(r.exit_code, 0u) << r.err;
