@@ -1,14 +1,23 @@
 #include "launcher/manifest_format.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "src/main/cpp/text/utf8.h"
 
+// Sixteen bytes at a time where every processor of the platform has SSE2
+// (x86-64), eight elsewhere; ZORVU_MANIFEST_WORD_SCAN picks the eight-byte
+// scan anyway, for its own tests.
+#if (defined(__SSE2__) || defined(_M_X64)) && !defined(ZORVU_MANIFEST_WORD_SCAN)
+#define ZORVU_MANIFEST_SSE2 1
+#include <emmintrin.h>
+#endif
+
 namespace zorvu::manifest {
 namespace {
 
-// Eight bytes at a time: the scan is the whole cost of a launch with a big
+// Many bytes at a time: the scan is the whole cost of a launch with a big
 // manifest.
 constexpr uint64_t kOnes = 0x0101010101010101ull;
 constexpr uint64_t kHigh = 0x8080808080808080ull;
@@ -79,10 +88,47 @@ struct KeyEnd {
   uint64_t hash;   // of the bytes before it, as HashKey gives
 };
 
+#ifdef ZORVU_MANIFEST_SSE2
+__m128i LoadBlock(const char* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+
+// One bit for each byte of the block equal to the byte c.
+unsigned EqualBits(__m128i block, char c) {
+  return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8(c))));
+}
+
+// Whether a byte of the block is below 0x21 (blank, LF, NUL, CR, tab...).
+bool HasByteBelow21(__m128i block) {
+  const __m128i low = _mm_min_epu8(block, _mm_set1_epi8(0x20));
+  return _mm_movemask_epi8(_mm_cmpeq_epi8(low, block)) != 0;
+}
+#endif
+
 // The first blank, LF or NUL from line on, hashing the bytes before it.
 KeyEnd ScanKey(const char* line, const char* end) {
   uint64_t hash = 0;
-  for (const char* p = line;; p += 8) {
+  const char* p = line;
+#ifdef ZORVU_MANIFEST_SSE2
+  // A block hashes as its two words, so the hash is the eight-byte scan's.
+  for (; end - p >= 16; p += 16) {
+    const __m128i block = LoadBlock(p);
+    if (HasByteBelow21(block)) {
+      const unsigned mask = EqualBits(block, ' ') | EqualBits(block, '\n') | EqualBits(block, 0);
+      if (mask != 0) {
+        size_t i = static_cast<size_t>(std::countr_zero(mask));
+        const char* word = p;
+        if (i >= 8) {
+          hash = Mix(hash, LoadWord(word));
+          word += 8;
+          i -= 8;
+        }
+        return {word + i, Finish(Mix(hash, LowBytes(LoadWord(word), i)),
+                                 static_cast<size_t>(word - line) + i)};
+      }
+    }
+    hash = Mix(Mix(hash, LoadWord(p)), LoadWord(p + 8));
+  }
+#endif
+  for (;; p += 8) {
     const size_t left = static_cast<size_t>(end - p);
     const uint64_t word = left >= 8 ? LoadWord(p) : LoadPartialWord(p, left);
     // One test for the common word, which holds no byte below 0x21 (blank,
@@ -122,6 +168,11 @@ std::string_view ValueOf(const char* blank, const char* line_end, const char* en
 }  // namespace
 
 const char* FindLineFeed(const char* p, const char* end) {
+#ifdef ZORVU_MANIFEST_SSE2
+  for (; end - p >= 16; p += 16) {
+    if (const unsigned mask = EqualBits(LoadBlock(p), '\n')) return p + std::countr_zero(mask);
+  }
+#endif
   for (; end - p >= 8; p += 8) {
     if (uint64_t mask = EqualBytes(LoadWord(p), kLineFeeds)) return p + FirstMarked(mask);
   }
