@@ -24,7 +24,7 @@ std::wstring JavaBinaryLauncher::CreateClasspathFlagFile(const std::wstring& cla
   // Only the closing line feed becomes CR LF; the classpath goes in unchanged.
   bytes.insert(bytes.size() - 1, 1, '\r');
 
-  std::wstring path = StripExeSuffix(GetOwnPath()) + L"-" + run_id + L"-classpath.txt";
+  std::wstring path = RunFilePath(L"-classpath.txt");
   mintu_util::PrefixLongPathW(&path);
   files->to_write.push_back({path, std::move(bytes), "Couldn't write classpath flagfile: %ls"});
   files->to_remove.push_back(path);

@@ -114,8 +114,7 @@ std::wstring JavaBinaryLauncher::CreateClasspathJar(
   // The junctions and the manifest come before the jar tool's start; an
   // event while they are made must not end the launcher and leave them.
   WatchConsoleEvents();
-  const std::wstring base = StripExeSuffix(GetOwnPath());
-  const std::wstring jar_dir = GetManifestJarDir(base);
+  const std::wstring jar_dir = GetManifestJarDir(StripExeSuffix(GetOwnPath()));
   std::string attribute = "Class-Path:";
 
   const std::wstring junction_dir = GetJunctionBaseDir();
@@ -129,12 +128,12 @@ std::wstring JavaBinaryLauncher::CreateClasspathJar(
     attribute += ClasspathValue(entry, jar_dir, &junctions);
   }
 
-  std::wstring manifest_path = base + L"-" + run_id + L".jar_manifest";
+  std::wstring manifest_path = RunFilePath(L".jar_manifest");
   mintu_util::PrefixLongPathW(&manifest_path);
   WriteLaunchFile(
       {manifest_path, ManifestText(attribute), "Couldn't write jar manifest file: %ls"});
 
-  const std::wstring jar_path = base + L"-" + run_id + L"-classpath.jar";
+  const std::wstring jar_path = RunFilePath(L"-classpath.jar");
   LaunchPlan jar;
   jar.executable =
       Rlocation(RequireLaunchInfo(launch_data::kJarBinPath), RunfilesPath::kInMainWorkspace);

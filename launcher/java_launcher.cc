@@ -48,6 +48,10 @@ std::optional<int32_t> JavaBinaryLauncher::GetJavaVersion() const {
   return version;
 }
 
+std::wstring JavaBinaryLauncher::RunFilePath(const wchar_t* suffix) const {
+  return StripExeSuffix(GetOwnPath()) + L"-" + run_id + suffix;
+}
+
 EnvironmentChange JavaBinaryLauncher::JavaRunfiles() const {
   std::wstring java_runfiles;
   if (!ReadEnvVar(L"JAVA_RUNFILES", &java_runfiles)) java_runfiles = RunfilesDirFromBinaryPath();

@@ -47,6 +47,9 @@ class JavaBinaryLauncher : public BinaryLauncherBase {
   std::wstring CreateClasspathJar(const std::wstring& classpath,
                                   const std::vector<EnvironmentChange>& environment,
                                   LaunchFiles* files);
+  // Beside the launcher, named for this run: the name without ".exe", "-",
+  // the run id, then suffix.
+  std::wstring RunFilePath(const wchar_t* suffix) const;
   std::wstring GetManifestJarDir(const std::wstring& path) const;
   std::wstring GetJunctionBaseDir() const;
   void DeleteJunctionDirectory();
