@@ -159,11 +159,12 @@ std::wstring JavaBinaryLauncher::CreateClasspathJar(
 
 std::wstring JavaBinaryLauncher::GetManifestJarDir(const std::wstring& path) const {
   size_t separator = path.find_last_of(L"/\\");
-  std::wstring dir = separator == std::wstring::npos ? std::wstring() : path.substr(0, separator);
-  // A launcher in a drive root: "C:" alone would be relative to that drive's
-  // working directory, so the root keeps its separator.
-  if (separator != std::wstring::npos && mintu_util::IsRootPathW(path.substr(0, separator + 1))) {
+  std::wstring dir;
+  if (separator != std::wstring::npos) {
     dir = path.substr(0, separator + 1);
+    // A launcher in a drive root: "C:" alone would be relative to that
+    // drive's working directory, so the root keeps its separator.
+    if (!mintu_util::IsRootPathW(dir)) dir.pop_back();
   }
   if (!mintu_util::IsAbsolutePathW(path)) dir = mintu_util::WorkingDirectoryW() + L"\\" + dir;
   std::wstring normalized;
