@@ -108,9 +108,9 @@ std::string ManifestText(const std::string& attribute) {
   return text;
 }
 
-std::wstring JavaBinaryLauncher::CreateClasspathJar(
-    const std::wstring& classpath, const std::vector<EnvironmentChange>& environment,
-    LaunchFiles* files) {
+std::wstring JavaBinaryLauncher::CreateClasspathJar(const std::wstring& classpath,
+                                                    const EnvironmentChange& runfiles,
+                                                    LaunchFiles* files) {
   // The junctions and the manifest come before the jar tool's start; an
   // event while they are made must not end the launcher and leave them.
   WatchConsoleEvents();
@@ -140,7 +140,7 @@ std::wstring JavaBinaryLauncher::CreateClasspathJar(
   // c: create, v: verbose, f: the jar's name follows, m: so does the manifest.
   jar.arguments = {L"cvfm", jar_path, manifest_path};
   jar.console_window = ConsoleWindow::kNone;
-  jar.environment = environment;
+  jar.environment.push_back(runfiles);
   files->to_remove.push_back(jar_path);
   files->junction_directories_to_remove.push_back(junction_dir);
   PendFileRemoval(jar_path);

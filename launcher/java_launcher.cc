@@ -103,7 +103,7 @@ std::vector<std::wstring> JavaBinaryLauncher::LaunchFlags() const {
 }
 
 std::wstring JavaBinaryLauncher::ShortenClasspath(const std::wstring& classpath,
-                                                  const std::vector<EnvironmentChange>& environment,
+                                                  const EnvironmentChange& runfiles,
                                                   LaunchFiles* files) {
   if (!ExceedsLimit(classpath.size(), classpath_limit)) {
     Explain("classpath: %zu characters, limit %d: on the command line", classpath.size(),
@@ -117,7 +117,7 @@ std::wstring JavaBinaryLauncher::ShortenClasspath(const std::wstring& classpath,
             classpath.size(), classpath_limit, *java_version, flag_file);
     return L"@" + flag_file;
   }
-  const std::wstring jar = CreateClasspathJar(classpath, environment, files);
+  const std::wstring jar = CreateClasspathJar(classpath, runfiles, files);
   if (Explaining()) {
     Explain("classpath: %zu characters, over the limit %d, java_version %ls: classpath jar %ls",
             classpath.size(), classpath_limit,
@@ -130,7 +130,7 @@ std::wstring JavaBinaryLauncher::ShortenClasspath(const std::wstring& classpath,
 
 ExitStatus JavaBinaryLauncher::LaunchTarget() {
   std::vector<std::wstring> user_arguments = ConsumeWrapperFlags();
-  const std::vector<EnvironmentChange> environment = {JavaRunfiles()};
+  const EnvironmentChange runfiles = JavaRunfiles();
   std::wstring java_bin =
       Rlocation(RequireLaunchInfo(launch_data::kJavaBinPath), RunfilesPath::kHasWorkspaceName);
 
@@ -140,7 +140,7 @@ ExitStatus JavaBinaryLauncher::LaunchTarget() {
     LaunchPlan plan;
     plan.executable = java_bin;
     plan.print_mode = PrintMode::kExecutable;
-    plan.environment = environment;
+    plan.environment.push_back(runfiles);
     return RunChildProcess(std::move(plan));
   }
 
@@ -149,14 +149,14 @@ ExitStatus JavaBinaryLauncher::LaunchTarget() {
   parts.debug_agent = DebugAgentArgument();
   parts.launch_flags = LaunchFlags();
   LaunchFiles files;
-  parts.classpath = ShortenClasspath(classpath, environment, &files);
+  parts.classpath = ShortenClasspath(classpath, runfiles, &files);
   parts.jvm_flags_cmdline = jvm_flags_cmdline;
   parts.main_advice = main_advice;
   parts.start_class = start_class;
   parts.user_arguments = std::move(user_arguments);
 
   LaunchPlan plan = PlanChild(java_bin, JavaArguments(parts));
-  plan.environment = environment;
+  plan.environment.push_back(runfiles);
   plan.files = std::move(files);
   return RunChildProcess(std::move(plan));
 }
