@@ -150,9 +150,9 @@ ExitStatus JavaBinaryLauncher::LaunchTarget() {
   parts.launch_flags = LaunchFlags();
   LaunchFiles files;
   parts.classpath = ShortenClasspath(classpath, runfiles, &files);
-  parts.jvm_flags_cmdline = jvm_flags_cmdline;
-  parts.main_advice = main_advice;
-  parts.start_class = start_class;
+  parts.jvm_flags_cmdline = std::move(jvm_flags_cmdline);
+  parts.main_advice = std::move(main_advice);
+  parts.start_class = std::move(start_class);
   parts.user_arguments = std::move(user_arguments);
 
   LaunchPlan plan = PlanChild(java_bin, JavaArguments(parts));
