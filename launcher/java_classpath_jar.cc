@@ -138,7 +138,9 @@ std::wstring JavaBinaryLauncher::CreateClasspathJar(const std::wstring& classpat
   jar.executable =
       Rlocation(RequireLaunchInfo(launch_data::kJarBinPath), RunfilesPath::kInMainWorkspace);
   // c: create, v: verbose, f: the jar's name follows, m: so does the manifest.
-  jar.arguments = {L"cvfm", jar_path, manifest_path};
+  jar.arguments.push_back(L"cvfm");
+  jar.arguments.push_back(jar_path);
+  jar.arguments.push_back(manifest_path);
   jar.console_window = ConsoleWindow::kNone;
   jar.environment.push_back(runfiles);
   files->to_remove.push_back(jar_path);
