@@ -7,6 +7,14 @@
 #include "launcher/util/error_reporting.h"
 
 namespace zorvu::launcher {
+namespace {
+
+// One call at each flag, in place of a string made and freed at each.
+bool MatchFlag(const std::wstring& argument, const wchar_t* prefix, std::wstring* value) {
+  return MatchFlagPrefix(argument, std::wstring(prefix), value);
+}
+
+}  // namespace
 
 // Tested in this order; the first match decides.
 bool JavaBinaryLauncher::ApplyWrapperFlag(const std::wstring& argument) {
@@ -14,21 +22,21 @@ bool JavaBinaryLauncher::ApplyWrapperFlag(const std::wstring& argument) {
   if (argument == L"--debug") {
     jvm_debug_port = L"5005";
     ReadEnvVar(L"DEFAULT_JVM_DEBUG_PORT", &jvm_debug_port);
-  } else if (MatchFlagPrefix(argument, L"--debug=", &value)) {
+  } else if (MatchFlag(argument, L"--debug=", &value)) {
     jvm_debug_port = value;
-  } else if (MatchFlagPrefix(argument, L"--main_advice=", &value)) {
+  } else if (MatchFlag(argument, L"--main_advice=", &value)) {
     main_advice = value;
-  } else if (MatchFlagPrefix(argument, L"--main_advice_classpath=", &value)) {
+  } else if (MatchFlag(argument, L"--main_advice_classpath=", &value)) {
     main_advice_classpath = value;
-  } else if (MatchFlagPrefix(argument, L"--jvm_flag=", &value)) {
+  } else if (MatchFlag(argument, L"--jvm_flag=", &value)) {
     if (!value.empty()) jvm_flags_cmdline.push_back(value);
-  } else if (MatchFlagPrefix(argument, L"--jvm_flags=", &value)) {
+  } else if (MatchFlag(argument, L"--jvm_flags=", &value)) {
     for (const std::wstring& flag : SplitFlags(value, L' ')) jvm_flags_cmdline.push_back(flag);
   } else if (argument == L"--singlejar") {
     singlejar = true;
   } else if (argument == L"--print_javabin") {
     print_javabin = true;
-  } else if (MatchFlagPrefix(argument, L"--classpath_limit=", &value)) {
+  } else if (MatchFlag(argument, L"--classpath_limit=", &value)) {
     if (!ParseDecimalInt32(value, &classpath_limit)) {
       ReportErrorAndExit(
           "Invalid --classpath_limit= value '%ls': not a decimal integer in the signed "
@@ -47,7 +55,7 @@ std::vector<std::wstring> JavaBinaryLauncher::ConsumeWrapperFlags() {
   for (size_t i = 1; i < arguments.size(); ++i) {
     const std::wstring& argument = arguments[i];
     std::wstring wrapped;
-    if (MatchFlagPrefix(argument, L"--wrapper_script_flag=", &wrapped)) {
+    if (MatchFlag(argument, L"--wrapper_script_flag=", &wrapped)) {
       if (!ApplyWrapperFlag(wrapped)) {
         ReportErrorAndExit("invalid wrapper argument '%ls'", BoundedText(argument).c_str());
       }
