@@ -118,7 +118,7 @@ std::wstring JavaBinaryLauncher::CreateClasspathJar(const std::wstring& classpat
   std::string attribute = "Class-Path:";
 
   const std::wstring junction_dir = GetJunctionBaseDir();
-  DeleteJunctionDirectory();
+  RemoveJunctionDirectory(junction_dir);
   PendJunctionDirectoryRemoval(junction_dir);
   // A directory that cannot be made shows when a junction inside it fails.
   mintu_util::MakeDirectoriesW(junction_dir, 0755);
@@ -180,10 +180,6 @@ std::wstring JavaBinaryLauncher::GetJunctionBaseDir() const {
     ReportErrorAndExit("Failed to get normalized junction base directory.");
   }
   return normalized;
-}
-
-void JavaBinaryLauncher::DeleteJunctionDirectory() {
-  RemoveJunctionDirectory(GetJunctionBaseDir());
 }
 
 }  // namespace zorvu::launcher

@@ -50,7 +50,6 @@ class JavaBinaryLauncher : public BinaryLauncherBase {
   std::wstring RunFilePath(const wchar_t* suffix) const;
   std::wstring GetManifestJarDir(const std::wstring& path) const;
   std::wstring GetJunctionBaseDir() const;
-  void DeleteJunctionDirectory();
 
   std::wstring jvm_debug_port;
   std::wstring main_advice;
