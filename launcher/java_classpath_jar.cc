@@ -29,6 +29,14 @@ namespace {
 
 constexpr size_t kManifestLineLength = 71;
 
+// One helper for the three joins, in place of two temporaries at each.
+std::wstring JoinWithBackslash(const std::wstring& dir, const std::wstring& name) {
+  std::wstring path = dir;
+  path += L'\\';
+  path += name;
+  return path;
+}
+
 bool OnSameDrive(const std::wstring& a, const std::wstring& b) {
   return !a.empty() && !b.empty() && a[0] == b[0];
 }
@@ -46,7 +54,7 @@ class JunctionSet {
       if (made.target == target) return made.path;
     }
     std::wstring junction =
-        junction_dir + L"\\" + text::DecimalText<std::wstring>(junctions.size());
+        JoinWithBackslash(junction_dir, text::DecimalText<std::wstring>(junctions.size()));
     std::wstring error;
     if (windows::CreateJunction(junction, target, &error) != windows::JunctionResult::Ok) {
       ReportErrorAndExit("CreateClasspathJar failed: %ls", error.c_str());
@@ -73,7 +81,8 @@ std::wstring RelativeToJarDir(const std::wstring& entry, const std::wstring& jar
   std::wstring path;
   if (!NormalizeForComparison(entry, &path)) ReportErrorAndExit("CreateClasspathJar failed");
   if (!OnSameDrive(path, jar_dir)) {
-    path = junctions->JunctionTo(PathWithoutLastComponent(path)) + L"\\" + LastPathComponent(path);
+    path = JoinWithBackslash(junctions->JunctionTo(PathWithoutLastComponent(path)),
+                             LastPathComponent(path));
   }
   std::wstring relative;
   if (!RelativePathFrom(path, jar_dir, &relative)) {
@@ -168,7 +177,8 @@ std::wstring JavaBinaryLauncher::GetManifestJarDir(const std::wstring& path) con
     // drive's working directory, so the root keeps its separator.
     if (!mintu_util::IsRootPathW(dir)) dir.pop_back();
   }
-  if (!mintu_util::IsAbsolutePathW(path)) dir = mintu_util::WorkingDirectoryW() + L"\\" + dir;
+  if (!mintu_util::IsAbsolutePathW(path))
+    dir = JoinWithBackslash(mintu_util::WorkingDirectoryW(), dir);
   std::wstring normalized;
   if (!NormalizeForComparison(dir, &normalized)) ReportErrorAndExit("GetManifestJarDir Failed");
   return normalized;
