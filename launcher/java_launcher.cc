@@ -49,7 +49,11 @@ std::optional<int32_t> JavaBinaryLauncher::GetJavaVersion() const {
 }
 
 std::wstring JavaBinaryLauncher::RunFilePath(const wchar_t* suffix) const {
-  return StripExeSuffix(GetOwnPath()) + L"-" + run_id + suffix;
+  std::wstring path = StripExeSuffix(GetOwnPath());
+  path += L'-';
+  path += run_id;
+  path += suffix;
+  return path;
 }
 
 EnvironmentChange JavaBinaryLauncher::JavaRunfiles() const {
