@@ -71,14 +71,17 @@ std::wstring JavaBinaryLauncher::BuildClasspath() const {
           "  (You may need to build it explicitly.)",
           deploy_jar.c_str());
     }
-    return deploy_jar + L";";
+    deploy_jar += L';';
+    return deploy_jar;
   }
   std::wstring classpath;
   for (const std::wstring& piece : SplitList(main_advice_classpath, L';')) {
-    classpath += Rlocation(piece, RunfilesPath::kInMainWorkspace) + L";";
+    classpath += Rlocation(piece, RunfilesPath::kInMainWorkspace);
+    classpath += L';';
   }
   for (const std::wstring& piece : SplitList(RequireLaunchInfo(launch_data::kClasspath), L';')) {
-    classpath += Rlocation(piece, RunfilesPath::kInMainWorkspace) + L";";
+    classpath += Rlocation(piece, RunfilesPath::kInMainWorkspace);
+    classpath += L';';
   }
   return classpath;
 }
