@@ -185,8 +185,11 @@ std::wstring JavaBinaryLauncher::GetManifestJarDir(const std::wstring& path) con
 }
 
 std::wstring JavaBinaryLauncher::GetJunctionBaseDir() const {
+  std::wstring path = EnsureExeSuffix(GetOwnPath());
+  path += L".j-";
+  path += run_id;
   std::wstring normalized;
-  if (!NormalizeForComparison(EnsureExeSuffix(GetOwnPath()) + L".j-" + run_id, &normalized)) {
+  if (!NormalizeForComparison(path, &normalized)) {
     ReportErrorAndExit("Failed to get normalized junction base directory.");
   }
   return normalized;
