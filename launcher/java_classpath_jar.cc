@@ -50,28 +50,27 @@ class JunctionSet {
   // The junction that leads to target, made on first use; ends the run when
   // it cannot be made.
   const std::wstring& JunctionTo(const std::wstring& target) {
-    for (const Junction& made : junctions) {
-      if (made.target == target) return made.path;
+    for (size_t i = 0; i < targets.size(); ++i) {
+      if (targets[i] == target) return paths[i];
     }
     std::wstring junction =
-        JoinWithBackslash(junction_dir, text::DecimalText<std::wstring>(junctions.size()));
+        JoinWithBackslash(junction_dir, text::DecimalText<std::wstring>(paths.size()));
     std::wstring error;
     if (windows::CreateJunction(junction, target, &error) != windows::JunctionResult::Ok) {
       ReportErrorAndExit("CreateClasspathJar failed: %ls", error.c_str());
     }
-    junctions.push_back({target, std::move(junction)});
-    return junctions.back().path;
+    targets.push_back(target);
+    paths.push_back(std::move(junction));
+    return paths.back();
   }
 
  private:
-  struct Junction {
-    std::wstring target;
-    std::wstring path;
-  };
-
   std::wstring junction_dir;
-  // Few: one per directory on another drive than the jar.
-  std::vector<Junction> junctions;
+  // Few: one per directory on another drive than the jar. The junction
+  // paths[i] leads to targets[i]; two vectors of strings need no vector code
+  // of their own.
+  std::vector<std::wstring> targets;
+  std::vector<std::wstring> paths;
 };
 
 // An absolute entry, made relative to jar_dir, through a junction when it
