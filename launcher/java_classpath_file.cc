@@ -22,7 +22,10 @@ std::wstring JavaBinaryLauncher::CreateClasspathFlagFile(const std::wstring& cla
     ReportErrorAndExit("Couldn't convert classpath to UTF-8: %ls", text.c_str());
   }
   // Only the closing line feed becomes CR LF; the classpath goes in unchanged.
-  bytes.insert(bytes.size() - 1, 1, '\r');
+  // A CR goes in before the last byte, without a general insertion.
+  const char last = bytes.back();
+  bytes.back() = '\r';
+  bytes.push_back(last);
 
   std::wstring path = RunFilePath(L"-classpath.txt");
   mintu_util::PrefixLongPathW(&path);
