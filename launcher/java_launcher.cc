@@ -96,9 +96,10 @@ std::wstring JavaBinaryLauncher::DebugAgentArgument() const {
 }
 
 std::vector<std::wstring> JavaBinaryLauncher::LaunchFlags() const {
-  std::vector<std::wstring> flags;
+  // Unset or empty, the variable leaves env_flags empty, which has no flags.
   std::wstring env_flags;
-  if (ReadEnvVar(L"JVM_FLAGS", &env_flags)) flags = SplitFlags(env_flags, L' ');
+  ReadEnvVar(L"JVM_FLAGS", &env_flags);
+  std::vector<std::wstring> flags = SplitFlags(env_flags, L' ');
   for (std::wstring& flag : SplitFlags(RequireLaunchInfo(launch_data::kJvmFlags), L'\t')) {
     flags.push_back(std::move(flag));
   }
