@@ -122,7 +122,7 @@ std::wstring JavaBinaryLauncher::CreateClasspathJar(const std::wstring& classpat
   // The junctions and the manifest come before the jar tool's start; an
   // event while they are made must not end the launcher and leave them.
   WatchConsoleEvents();
-  const std::wstring jar_dir = GetManifestJarDir(StripExeSuffix(GetOwnPath()));
+  const std::wstring jar_dir = GetManifestJarDir(own_stem);
   std::string attribute = "Class-Path:";
 
   const std::wstring junction_dir = GetJunctionBaseDir();

@@ -33,7 +33,8 @@ JavaBinaryLauncher::JavaBinaryLauncher(const LaunchInfoMap& launch_info,
                                        const std::wstring& own_path, int argc, wchar_t* argv[])
     : BinaryLauncherBase(launch_info, own_path, argc, argv,
                          JavaRunfilesLookups(launch_info, argc, argv)),
-      run_id(MakeRandomName(kRunIdLength)) {}
+      run_id(MakeRandomName(kRunIdLength)),
+      own_stem(StripExeSuffix(GetOwnPath())) {}
 
 std::optional<int32_t> JavaBinaryLauncher::GetJavaVersion() const {
   std::wstring text = LaunchInfoOrEmpty(launch_data::kJavaVersion);
@@ -49,7 +50,7 @@ std::optional<int32_t> JavaBinaryLauncher::GetJavaVersion() const {
 }
 
 std::wstring JavaBinaryLauncher::RunFilePath(const wchar_t* suffix) const {
-  std::wstring path = StripExeSuffix(GetOwnPath());
+  std::wstring path = own_stem;
   path += L'-';
   path += run_id;
   path += suffix;
@@ -64,7 +65,7 @@ EnvironmentChange JavaBinaryLauncher::JavaRunfiles() const {
 
 std::wstring JavaBinaryLauncher::BuildClasspath() const {
   if (singlejar) {
-    std::wstring deploy_jar = StripExeSuffix(GetOwnPath()) + L"_deploy.jar";
+    std::wstring deploy_jar = own_stem + L"_deploy.jar";
     if (!IsFileOnDisk(deploy_jar.c_str())) {
       ReportErrorAndExit(
           "Option --singlejar was passed, but %ls does not exist.\n"

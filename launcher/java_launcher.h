@@ -59,6 +59,8 @@ class JavaBinaryLauncher : public BinaryLauncherBase {
   bool print_javabin = false;
   int32_t classpath_limit = 7000;
   std::wstring run_id;
+  // The launcher's path without ".exe": the files of a run are named after it.
+  std::wstring own_stem;
 };
 
 }  // namespace zorvu::launcher
