@@ -93,9 +93,12 @@ std::wstring RelativeToJarDir(const std::wstring& entry, const std::wstring& jar
 // One entry as the Class-Path attribute spells it.
 std::string ClasspathValue(const std::wstring& entry, const std::wstring& jar_dir,
                            JunctionSet* junctions) {
-  if (!mintu_util::IsAbsolutePathW(entry)) return EscapeClasspathEntry(entry);
-  std::string value = EscapeClasspathEntry(RelativeToJarDir(entry, jar_dir, junctions));
-  return IsDirectoryOnDisk(entry.c_str()) ? AsDirectoryEntry(value) : value;
+  // One call of the escape, so that it can be made in line.
+  const bool absolute = mintu_util::IsAbsolutePathW(entry);
+  std::wstring relative;
+  if (absolute) relative = RelativeToJarDir(entry, jar_dir, junctions);
+  const std::string value = EscapeClasspathEntry(absolute ? relative : entry);
+  return absolute && IsDirectoryOnDisk(entry.c_str()) ? AsDirectoryEntry(value) : value;
 }
 
 }  // namespace
