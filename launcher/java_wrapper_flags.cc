@@ -56,16 +56,18 @@ std::vector<std::wstring> JavaBinaryLauncher::ConsumeWrapperFlags() {
   for (size_t i = 1; i < arguments.size(); ++i) {
     const std::wstring& argument = arguments[i];
     std::wstring wrapped;
-    if (MatchFlag(argument, L"--wrapper_script_flag=", &wrapped)) {
-      if (!ApplyWrapperFlag(wrapped)) {
+    const bool is_wrapped = MatchFlag(argument, L"--wrapper_script_flag=", &wrapped);
+    // One call of ApplyWrapperFlag, so that it can be made in line.
+    if (is_wrapped || user_arguments.empty()) {
+      if (ApplyWrapperFlag(is_wrapped ? wrapped : argument)) {
+        Explain("wrapper flag taken: %ls", argument);
+        continue;
+      }
+      if (is_wrapped) {
         ReportErrorAndExit("invalid wrapper argument '%ls'", BoundedText(argument).c_str());
       }
-      Explain("wrapper flag taken: %ls", argument);
-    } else if (!user_arguments.empty() || !ApplyWrapperFlag(argument)) {
-      user_arguments.push_back(argument);
-    } else {
-      Explain("wrapper flag taken: %ls", argument);
     }
+    user_arguments.push_back(argument);
   }
   return user_arguments;
 }
