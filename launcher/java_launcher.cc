@@ -143,8 +143,8 @@ ExitStatus JavaBinaryLauncher::LaunchTarget() {
   std::wstring java_bin =
       Rlocation(RequireLaunchInfo(launch_data::kJavaBinPath), RunfilesPath::kHasWorkspaceName);
 
-  std::wstring start_class;
-  if (!print_javabin) start_class = RequireLaunchInfo(launch_data::kJavaStartClass);
+  std::wstring start_class =
+      print_javabin ? std::wstring() : RequireLaunchInfo(launch_data::kJavaStartClass);
   if (print_javabin || start_class == L"--print_javabin") {
     LaunchPlan plan;
     plan.executable = java_bin;
