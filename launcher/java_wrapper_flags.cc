@@ -9,9 +9,12 @@
 namespace zorvu::launcher {
 namespace {
 
-// One call at each flag, in place of a string made and freed at each.
-bool MatchFlag(const std::wstring& argument, const wchar_t* prefix, std::wstring* value) {
-  return MatchFlagPrefix(argument, std::wstring(prefix), value);
+// One call at each flag, in place of a string made and freed at each. The
+// prefixes are ASCII, so they are kept as narrow text, at half the bytes.
+bool MatchFlag(const std::wstring& argument, const char* prefix, std::wstring* value) {
+  std::wstring wide_prefix;
+  for (; *prefix != '\0'; ++prefix) wide_prefix.push_back(*prefix);
+  return MatchFlagPrefix(argument, wide_prefix, value);
 }
 
 }  // namespace
@@ -22,22 +25,22 @@ bool JavaBinaryLauncher::ApplyWrapperFlag(const std::wstring& argument) {
   if (argument == L"--debug") {
     jvm_debug_port = L"5005";
     ReadEnvVar(L"DEFAULT_JVM_DEBUG_PORT", &jvm_debug_port);
-  } else if (MatchFlag(argument, L"--debug=", &value)) {
+  } else if (MatchFlag(argument, "--debug=", &value)) {
     jvm_debug_port = value;
-  } else if (MatchFlag(argument, L"--main_advice=", &value)) {
+  } else if (MatchFlag(argument, "--main_advice=", &value)) {
     main_advice = value;
-  } else if (MatchFlag(argument, L"--main_advice_classpath=", &value)) {
+  } else if (MatchFlag(argument, "--main_advice_classpath=", &value)) {
     main_advice_classpath = value;
-  } else if (MatchFlag(argument, L"--jvm_flag=", &value)) {
+  } else if (MatchFlag(argument, "--jvm_flag=", &value)) {
     if (!value.empty()) jvm_flags_cmdline.push_back(value);
-  } else if (MatchFlag(argument, L"--jvm_flags=", &value)) {
+  } else if (MatchFlag(argument, "--jvm_flags=", &value)) {
     const std::vector<std::wstring> flags = SplitFlags(value, L' ');
     jvm_flags_cmdline.insert(jvm_flags_cmdline.end(), flags.begin(), flags.end());
   } else if (argument == L"--singlejar") {
     singlejar = true;
   } else if (argument == L"--print_javabin") {
     print_javabin = true;
-  } else if (MatchFlag(argument, L"--classpath_limit=", &value)) {
+  } else if (MatchFlag(argument, "--classpath_limit=", &value)) {
     if (!ParseDecimalInt32(value, &classpath_limit)) {
       ReportErrorAndExit(
           "Invalid --classpath_limit= value '%ls': not a decimal integer in the signed "
@@ -56,7 +59,7 @@ std::vector<std::wstring> JavaBinaryLauncher::ConsumeWrapperFlags() {
   for (size_t i = 1; i < arguments.size(); ++i) {
     const std::wstring& argument = arguments[i];
     std::wstring wrapped;
-    const bool is_wrapped = MatchFlag(argument, L"--wrapper_script_flag=", &wrapped);
+    const bool is_wrapped = MatchFlag(argument, "--wrapper_script_flag=", &wrapped);
     // One call of ApplyWrapperFlag, so that it can be made in line.
     if (is_wrapped || user_arguments.empty()) {
       if (ApplyWrapperFlag(is_wrapped ? wrapped : argument)) {
