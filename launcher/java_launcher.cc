@@ -130,8 +130,7 @@ std::wstring JavaBinaryLauncher::ShortenClasspath(const std::wstring& classpath,
   if (Explaining()) {
     Explain("classpath: %zu characters, over the limit %d, java_version %ls: classpath jar %ls",
             classpath.size(), classpath_limit,
-            java_version ? text::SignedDecimalText<std::wstring>(*java_version)
-                         : std::wstring(L"absent"),
+            java_version ? text::SignedDecimalText<std::wstring>(*java_version).c_str() : L"absent",
             jar);
   }
   return jar;
