@@ -45,7 +45,8 @@ bool OnSameDrive(const std::wstring& a, const std::wstring& b) {
 // numbered from 0 in the order their targets first appear.
 class JunctionSet {
  public:
-  explicit JunctionSet(std::wstring junction_dir) : junction_dir(std::move(junction_dir)) {}
+  // junction_dir outlives the set.
+  explicit JunctionSet(const std::wstring& junction_dir) : junction_dir(junction_dir) {}
 
   // The junction that leads to target, made on first use; ends the run when
   // it cannot be made.
@@ -65,7 +66,7 @@ class JunctionSet {
   }
 
  private:
-  std::wstring junction_dir;
+  const std::wstring& junction_dir;
   // Few: one per directory on another drive than the jar. The junction
   // paths[i] leads to targets[i]; two vectors of strings need no vector code
   // of their own.
