@@ -172,14 +172,11 @@ std::wstring JavaBinaryLauncher::CreateClasspathJar(const std::wstring& classpat
 }
 
 std::wstring JavaBinaryLauncher::GetManifestJarDir(const std::wstring& path) const {
-  size_t separator = path.find_last_of(L"/\\");
-  std::wstring dir;
-  if (separator != std::wstring::npos) {
-    dir = path.substr(0, separator + 1);
-    // A launcher in a drive root: "C:" alone would be relative to that
-    // drive's working directory, so the root keeps its separator.
-    if (!mintu_util::IsRootPathW(dir)) dir.pop_back();
-  }
+  // Without a separator, npos + 1 is 0 and the directory is empty.
+  std::wstring dir = path.substr(0, path.find_last_of(L"/\\") + 1);
+  // A launcher in a drive root: "C:" alone would be relative to that drive's
+  // working directory, so the root keeps its separator.
+  if (!dir.empty() && !mintu_util::IsRootPathW(dir)) dir.pop_back();
   if (!mintu_util::IsAbsolutePathW(path))
     dir = JoinWithBackslash(mintu_util::WorkingDirectoryW(), dir);
   std::wstring normalized;
