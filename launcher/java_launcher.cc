@@ -34,7 +34,8 @@ JavaBinaryLauncher::JavaBinaryLauncher(const LaunchInfoMap& launch_info,
     : BinaryLauncherBase(launch_info, own_path, argc, argv,
                          JavaRunfilesLookups(launch_info, argc, argv)),
       run_id(MakeRandomName(kRunIdLength)),
-      own_stem(StripExeSuffix(GetOwnPath())) {}
+      own_stem(StripExeSuffix(GetOwnPath())),
+      run_stem(own_stem + L"-" + run_id) {}
 
 std::optional<int32_t> JavaBinaryLauncher::GetJavaVersion() const {
   std::wstring text = LaunchInfoOrEmpty(launch_data::kJavaVersion);
@@ -50,11 +51,7 @@ std::optional<int32_t> JavaBinaryLauncher::GetJavaVersion() const {
 }
 
 std::wstring JavaBinaryLauncher::RunFilePath(const wchar_t* suffix) const {
-  std::wstring path = own_stem;
-  path += L'-';
-  path += run_id;
-  path += suffix;
-  return path;
+  return run_stem + suffix;
 }
 
 EnvironmentChange JavaBinaryLauncher::JavaRunfiles() const {

@@ -61,6 +61,8 @@ class JavaBinaryLauncher : public BinaryLauncherBase {
   std::wstring run_id;
   // The launcher's path without ".exe": the files of a run are named after it.
   std::wstring own_stem;
+  // own_stem, "-" and the run id: what RunFilePath's names begin with.
+  std::wstring run_stem;
 };
 
 }  // namespace zorvu::launcher
