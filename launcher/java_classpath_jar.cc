@@ -54,8 +54,9 @@ class JunctionSet {
     for (size_t i = 0; i < targets.size(); ++i) {
       if (targets[i] == target) return paths[i];
     }
-    std::wstring junction =
-        JoinWithBackslash(junction_dir, text::DecimalText<std::wstring>(paths.size()));
+    std::wstring junction = junction_dir;
+    junction += L'\\';
+    text::AppendDecimal(paths.size(), &junction);
     std::wstring error;
     if (windows::CreateJunction(junction, target, &error) != windows::JunctionResult::Ok) {
       ReportErrorAndExit("CreateClasspathJar failed: %ls", error.c_str());
