@@ -64,6 +64,7 @@ class BinaryLauncherBase {
   std::wstring own_path;
   const LaunchInfoMap& launch_info;
   std::wstring manifest_file;
+  std::wstring manifest_path;  // manifest_file made absolute, for reading it
   std::wstring runfiles_dir;
   std::vector<std::wstring> arguments;
   std::wstring workspace_name;

@@ -22,15 +22,15 @@ void CannotReadFile(const void* file) { CannotRead(*static_cast<const std::wstri
 
 void BinaryLauncherBase::LoadManifest(const std::wstring& file,
                                       const std::vector<RunfilesLookup>& lookups) {
-  const std::wstring absolute = RequireAbsoluteWindowsPath(file.c_str());
+  manifest_path = RequireAbsoluteWindowsPath(file.c_str());
   std::vector<std::wstring> wanted;
   for (const RunfilesLookup& lookup : lookups) {
     std::optional<std::wstring> key = ManifestKey(lookup.path, lookup.has_workspace_name);
     if (key) wanted.push_back(std::move(*key));
   }
   // The launcher outlives its map, which keeps this for later lookups.
-  auto read = [this, absolute](const PieceSink& sink) {
-    return ReadManifestFile(absolute, sink, CannotReadFile, &manifest_file);
+  auto read = [this](const PieceSink& sink) {
+    return ReadManifestFile(manifest_path, sink, CannotReadFile, &manifest_file);
   };
   std::wstring bad_line;
   // The map keeps the handler for later lookups, so it names the kept path.

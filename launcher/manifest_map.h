@@ -5,10 +5,11 @@
 #ifndef LAUNCHER_MANIFEST_MAP_H_
 #define LAUNCHER_MANIFEST_MAP_H_
 
-#include <functional>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "launcher/function_ref.h"
@@ -20,8 +21,32 @@ enum class ManifestStatus { kOk, kCannotOpen, kCannotRead, kBadLine, kCannotHold
 
 // Takes the next piece of a manifest, which holds whole lines; false to stop.
 using PieceSink = FunctionRef<bool(std::string_view piece)>;
-// Hands a whole manifest to a sink in order, in pieces.
-using ManifestReader = std::function<ManifestStatus(const PieceSink& sink)>;
+// Hands a whole manifest to a sink in order, in pieces. Kept by the map, so
+// it holds a copy of the callable; a small one that is copied as bytes (a
+// pointer or two) needs no manager, unlike std::function.
+class ManifestReader {
+ public:
+  ManifestReader() = default;
+  template <typename Callable,
+            typename = std::enable_if_t<!std::is_same_v<std::decay_t<Callable>, ManifestReader>>>
+  ManifestReader(const Callable& callable)  // NOLINT: converts like std::function
+      : call(&Call<Callable>) {
+    static_assert(sizeof(Callable) <= sizeof(storage) && alignof(Callable) <= alignof(void*) &&
+                  std::is_trivially_copyable_v<Callable>);
+    ::new (static_cast<void*>(storage)) Callable(callable);
+  }
+
+  ManifestStatus operator()(const PieceSink& sink) const { return call(storage, sink); }
+
+ private:
+  template <typename Callable>
+  static ManifestStatus Call(const void* callable, const PieceSink& sink) {
+    return (*static_cast<const Callable*>(callable))(sink);
+  }
+
+  alignas(void*) unsigned char storage[2 * sizeof(void*)];
+  ManifestStatus (*call)(const void*, const PieceSink&) = nullptr;
+};
 // Called when a copy of a real path cannot be held in memory.
 using CannotHoldHandler = void (*)(const void* context);
 // Whether bytes more can be allocated now. A stand-in lets tests reach the
