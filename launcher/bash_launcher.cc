@@ -11,7 +11,6 @@
 #include "launcher/util/error_reporting.h"
 #include "launcher/util/files.h"
 #include "launcher/util/paths.h"
-#include "src/main/cpp/text/decimal.h"
 
 namespace zorvu::launcher {
 namespace {
@@ -27,15 +26,14 @@ std::wstring PathWithDirectoryInFront(const std::wstring& directory) {
     // Set but unreadable (not merely unset or empty): the size it reports.
     const DWORD needed = GetEnvironmentVariableW(L"PATH", nullptr, 0);
     if (needed > 1) {
-      ReportErrorAndExit("Cannot read PATH whole: %hs characters",
-                         text::DecimalText(needed - 1).c_str());
+      ReportErrorAndExit("Cannot read PATH whole: %lu characters", needed - 1);
     }
   }
   std::wstring extended = SearchPathWithDirectoryFirst(directory, path);
   if (extended.size() > kMaxVariableLength) {
     ReportErrorAndExit(
-        "PATH with the Bash directory in front would be %hs characters, more than %hs",
-        text::DecimalText(extended.size()).c_str(), text::DecimalText(kMaxVariableLength).c_str());
+        "PATH with the Bash directory in front would be %zu characters, more than %zu",
+        extended.size(), kMaxVariableLength);
   }
   return extended;
 }

@@ -81,8 +81,8 @@ bool CheckBlockLength(int64_t n, int64_t data_end) {
     return false;
   }
   if (n < 0 || n > data_end - static_cast<int64_t>(kTrailerSize)) {
-    ReportError("Invalid launch data length %hs in a binary of %hs bytes",
-                text::SignedDecimalText(n).c_str(), text::SignedDecimalText(data_end).c_str());
+    ReportError("Invalid launch data length %hs in a binary of %llu bytes",
+                text::SignedDecimalText(n).c_str(), static_cast<unsigned long long>(data_end));
     return false;
   }
   return true;
@@ -91,8 +91,8 @@ bool CheckBlockLength(int64_t n, int64_t data_end) {
 bool ReadAndParseBlock(HANDLE file, int64_t data_end, int64_t n, LaunchInfoMap* launch_info) {
   std::unique_ptr<char[]> block(new (std::nothrow) char[static_cast<size_t>(n)]);
   if (!block) {
-    ReportError("Cannot allocate %hs bytes for the launch data",
-                text::SignedDecimalText(n).c_str());
+    ReportError("Cannot allocate %llu bytes for the launch data",
+                static_cast<unsigned long long>(n));
     return false;
   }
   if (!ReadAt(file, static_cast<uint64_t>(data_end - n) - kTrailerSize, block.get(),
@@ -107,8 +107,8 @@ bool ReadAndParseBlock(HANDLE file, int64_t data_end, int64_t n, LaunchInfoMap* 
 // certificate table follows.
 bool LoadBlockEndingAt(HANDLE file, int64_t data_end, LaunchInfoMap* launch_info) {
   if (data_end < static_cast<int64_t>(kTrailerSize)) {
-    ReportError("The binary is too short to hold launch data: %hs bytes",
-                text::SignedDecimalText(data_end).c_str());
+    ReportError("The binary is too short to hold launch data: %llu bytes",
+                static_cast<unsigned long long>(data_end));
     return false;
   }
   int64_t n = 0;
@@ -149,9 +149,9 @@ bool LaunchBlockReader::LoadLaunchInfo(const std::wstring& own_path, LaunchInfoM
     return false;
   }
   if (table.kind == CertificateTableKind::kInvalid) {
-    ReportError("Invalid certificate table at offset %hs, size %hs, in a binary of %hs bytes",
-                text::DecimalText(table.offset).c_str(), text::DecimalText(table.size).c_str(),
-                text::SignedDecimalText(size.QuadPart).c_str());
+    ReportError("Invalid certificate table at offset %lu, size %lu, in a binary of %llu bytes",
+                static_cast<unsigned long>(table.offset), static_cast<unsigned long>(table.size),
+                static_cast<unsigned long long>(size.QuadPart));
     return false;
   }
   const int64_t data_end =
