@@ -39,18 +39,18 @@ std::wstring FindManifestFile(const std::wstring& own_path) {
   std::wstring value;
   if (ReadEnvVar(kManifestFileVariable, &value)) {
     if (IsFileOnDisk(value.c_str())) {
-      Explain("manifest: %ls, named by %ls", value, kManifestFileVariable);
+      Explain("manifest: %ls, named by RUNFILES_MANIFEST_FILE", value);
       return value;
     }
-    Explain("manifest: %ls names no file: %ls", kManifestFileVariable, value);
+    Explain("manifest: RUNFILES_MANIFEST_FILE names no file: %ls", value);
   }
   if (ReadEnvVar(kRunfilesDirVariable, &value)) {
     std::wstring candidate = JoinRunfilesPath(value, L"MANIFEST");
     if (IsFileOnDisk(candidate.c_str())) {
-      Explain("manifest: %ls, in %ls", candidate, kRunfilesDirVariable);
+      Explain("manifest: %ls, in RUNFILES_DIR", candidate);
       return candidate;
     }
-    Explain("manifest: no file %ls in %ls", candidate, kRunfilesDirVariable);
+    Explain("manifest: no file %ls in RUNFILES_DIR", candidate);
   }
   const std::wstring runfiles = RunfilesPathBesideLauncher(own_path);
   for (const wchar_t* suffix : {L"/MANIFEST", L"_manifest"}) {
@@ -71,8 +71,9 @@ std::wstring GetRunfilesDir(const std::wstring& own_path) {
   if (!mintu_util::IsAbsolutePathW(dir)) dir = mintu_util::WorkingDirectoryW() + L"\\" + dir;
   std::wstring normalized;
   if (!NormalizeForComparison(dir, &normalized)) ReportErrorAndExit("GetRunfilesDir Failed");
-  Explain("runfiles directory: %ls, %ls", normalized,
-          from_variable ? L"from RUNFILES_DIR" : L"beside the executable");
+  Explain(from_variable ? "runfiles directory: %ls, from RUNFILES_DIR"
+                        : "runfiles directory: %ls, beside the executable",
+          normalized);
   return normalized;
 }
 
@@ -93,9 +94,10 @@ BinaryLauncherBase::BinaryLauncherBase(const LaunchInfoMap& launch_info,
   symlink_runfiles_enabled = symlinks->second == L"1";
   arguments.assign(argv, argv + argc);
   if (!manifest_file.empty()) LoadManifest(manifest_file, lookups);
-  Explain(manifest.empty() ? "runfiles paths resolve in the runfiles directory%ls"
-                           : "runfiles paths resolve through the manifest%ls",
-          manifest_file.empty() || !manifest.empty() ? L"" : L" (the manifest is empty)");
+  Explain(!manifest.empty()       ? "runfiles paths resolve through the manifest"
+          : manifest_file.empty() ? "runfiles paths resolve in the runfiles directory"
+                                  : "runfiles paths resolve in the runfiles directory (the "
+                                    "manifest is empty)");
 }
 
 std::wstring BinaryLauncherBase::RequireLaunchInfo(const std::string& key) const {
