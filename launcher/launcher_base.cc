@@ -17,8 +17,8 @@ namespace {
 constexpr wchar_t kManifestFileVariable[] = L"RUNFILES_MANIFEST_FILE";
 constexpr wchar_t kRunfilesDirVariable[] = L"RUNFILES_DIR";
 
-[[noreturn]] void MissingKey(const std::string& key) {
-  ReportErrorAndExit("Cannot find key \"%hs\" from launch data.\n", key.c_str());
+[[noreturn]] void MissingKey(const char* key) {
+  ReportErrorAndExit("Cannot find key \"%hs\" from launch data.\n", key);
 }
 
 // The runfiles directory's name beside the launcher, as written: no
@@ -89,9 +89,7 @@ BinaryLauncherBase::BinaryLauncherBase(const LaunchInfoMap& launch_info,
   }
   runfiles_dir = GetRunfilesDir(own_path);
   workspace_name = RequireLaunchInfo(launch_data::kWorkspaceName);
-  auto symlinks = launch_info.find(launch_data::kSymlinkRunfilesEnabled);
-  if (symlinks == launch_info.end()) MissingKey(launch_data::kSymlinkRunfilesEnabled);
-  symlink_runfiles_enabled = symlinks->second == L"1";
+  symlink_runfiles_enabled = RequireLaunchInfo(launch_data::kSymlinkRunfilesEnabled) == L"1";
   arguments.assign(argv, argv + argc);
   if (!manifest_file.empty()) LoadManifest(manifest_file, lookups);
   Explain(!manifest.empty()       ? "runfiles paths resolve through the manifest"
@@ -100,13 +98,13 @@ BinaryLauncherBase::BinaryLauncherBase(const LaunchInfoMap& launch_info,
                                     "manifest is empty)");
 }
 
-std::wstring BinaryLauncherBase::RequireLaunchInfo(const std::string& key) const {
+const std::wstring& BinaryLauncherBase::RequireLaunchInfo(const char* key) const {
   auto it = launch_info.find(key);
   if (it == launch_info.end()) MissingKey(key);
   return it->second;
 }
 
-std::wstring BinaryLauncherBase::LaunchInfoOrEmpty(const std::string& key) const {
+std::wstring BinaryLauncherBase::LaunchInfoOrEmpty(const char* key) const {
   auto it = launch_info.find(key);
   return it == launch_info.end() ? std::wstring() : it->second;
 }

@@ -45,8 +45,9 @@ class BinaryLauncherBase {
   virtual std::wstring QuoteArgument(const std::wstring& argument) const;
 
  protected:
-  std::wstring RequireLaunchInfo(const std::string& key) const;
-  std::wstring LaunchInfoOrEmpty(const std::string& key) const;
+  // The launch data outlives the launcher.
+  const std::wstring& RequireLaunchInfo(const char* key) const;
+  std::wstring LaunchInfoOrEmpty(const char* key) const;
   std::wstring GetOwnPath() const { return own_path; }
   const std::vector<std::wstring>& GetArguments() const { return arguments; }
   std::wstring RunfilesDirFromBinaryPath() const;
