@@ -3,10 +3,12 @@
 namespace zorvu::launcher {
 
 LaunchInfoMap::LaunchInfoMap(std::initializer_list<value_type> initial) {
-  for (const value_type& record : initial) emplace(record.first, record.second);
+  for (const value_type& record : initial) {
+    emplace(std::string(record.first), std::wstring(record.second));
+  }
 }
 
-bool LaunchInfoMap::emplace(std::string key, std::wstring value) {
+bool LaunchInfoMap::emplace(std::string&& key, std::wstring&& value) {
   if (find(key) != end()) return false;
   records.emplace_back(std::move(key), std::move(value));
   return true;

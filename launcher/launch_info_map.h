@@ -25,7 +25,7 @@ class LaunchInfoMap {
   LaunchInfoMap(std::initializer_list<value_type> records);
 
   // Adds the record unless its key is there already; true when added.
-  bool emplace(std::string key, std::wstring value);
+  bool emplace(std::string&& key, std::wstring&& value);
   const_iterator find(std::string_view key) const;
 
   const_iterator begin() const { return records.begin(); }
