@@ -41,8 +41,7 @@ std::wstring PathWithDirectoryInFront(const std::wstring& directory) {
 }  // namespace
 
 ExitStatus BashBinaryLauncher::LaunchTarget() {
-  std::wstring bash = RequireLaunchInfo(launch_data::kBashBinPath);
-  if (StripExeSuffix(bash) != L"bash") bash = Rlocation(bash, RunfilesPath::kHasWorkspaceName);
+  std::wstring bash = InterpreterPath(launch_data::kBashBinPath, L"bash");
   std::vector<EnvironmentChange> environment;
   if (IsFileOnDisk(bash.c_str())) {
     // A bare name has no directory to put on PATH.

@@ -109,6 +109,12 @@ std::wstring BinaryLauncherBase::LaunchInfoOrEmpty(const char* key) const {
   return it == launch_info.end() ? std::wstring() : it->second;
 }
 
+std::wstring BinaryLauncherBase::InterpreterPath(const char* key, const wchar_t* bare_name) const {
+  const std::wstring& path = RequireLaunchInfo(key);
+  if (StripExeSuffix(path) == bare_name) return path;
+  return Rlocation(path, RunfilesPath::kHasWorkspaceName);
+}
+
 std::wstring BinaryLauncherBase::RunfilesDirFromBinaryPath() const {
   std::wstring dir = RunfilesPathBesideLauncher(own_path);
   std::replace(dir.begin(), dir.end(), L'/', L'\\');

@@ -48,7 +48,10 @@ class BinaryLauncherBase {
   // The launch data outlives the launcher.
   const std::wstring& RequireLaunchInfo(const char* key) const;
   std::wstring LaunchInfoOrEmpty(const char* key) const;
-  std::wstring GetOwnPath() const { return own_path; }
+  // The interpreter named by key: its bare name (with or without ".exe") is
+  // left for the search path, anything else is a runfiles path.
+  std::wstring InterpreterPath(const char* key, const wchar_t* bare_name) const;
+  const std::wstring& GetOwnPath() const { return own_path; }
   const std::vector<std::wstring>& GetArguments() const { return arguments; }
   std::wstring RunfilesDirFromBinaryPath() const;
   std::wstring Rlocation(const std::wstring& path, RunfilesPath has_workspace_name) const;

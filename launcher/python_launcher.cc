@@ -8,20 +8,16 @@
 namespace zorvu::launcher {
 
 ExitStatus PythonBinaryLauncher::LaunchTarget() {
-  std::wstring python = RequireLaunchInfo(launch_data::kPythonBinPath);
-  if (StripExeSuffix(python) != L"python") {
-    python = Rlocation(python, RunfilesPath::kHasWorkspaceName);
-  }
+  std::wstring python = InterpreterPath(launch_data::kPythonBinPath, L"python");
   if (!IsFileOnDisk(python.c_str())) python = L"python.exe";
 
   const std::wstring main_file = LaunchInfoOrEmpty(launch_data::kPythonFileShortPath);
   std::wstring program;
   if (!main_file.empty()) {
     program = Rlocation(main_file, RunfilesPath::kInMainWorkspace);
-  } else if (RequireLaunchInfo(launch_data::kUseZipFile) == L"1") {
-    program = StripExeSuffix(GetOwnPath()) + L".zip";
   } else {
     program = StripExeSuffix(GetOwnPath());
+    if (RequireLaunchInfo(launch_data::kUseZipFile) == L"1") program += L".zip";
   }
   return RunChildProcess(PlanChild(python, PythonArguments(program, GetArguments())));
 }
