@@ -101,7 +101,8 @@ ManifestStatus ManifestMap::Load(ManifestReader manifest_reader,
   context = cannot_hold_context;
   std::vector<std::string> wanted_keys;
   for (const std::wstring& path : wanted) {
-    if (std::optional<std::string> key = KeyOf(path)) wanted_keys.push_back(std::move(*key));
+    // Copied, not moved: the key set's own growth serves both.
+    if (std::optional<std::string> key = KeyOf(path)) wanted_keys.push_back(*key);
   }
   keys = manifest::KeySet(wanted_keys);
   values.assign(keys.size(), std::nullopt);
@@ -140,7 +141,9 @@ std::optional<std::wstring> ManifestMap::Find(const std::wstring& runfiles_path)
   if (index != manifest::KeySet::kNone) {
     value = &values[index];
   } else {
-    const manifest::KeySet one({*key});
+    std::vector<std::string> key_list;  // grown as Load grows its list
+    key_list.push_back(*key);
+    const manifest::KeySet one(key_list);
     bool held = true;
     reader([&](std::string_view piece) {
       const std::optional<std::string_view> found =
