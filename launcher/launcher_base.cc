@@ -90,7 +90,7 @@ BinaryLauncherBase::BinaryLauncherBase(const LaunchInfoMap& launch_info,
   runfiles_dir = GetRunfilesDir(own_path);
   workspace_name = RequireLaunchInfo(launch_data::kWorkspaceName);
   symlink_runfiles_enabled = RequireLaunchInfo(launch_data::kSymlinkRunfilesEnabled) == L"1";
-  arguments.assign(argv, argv + argc);
+  arguments = std::vector<std::wstring>(argv, argv + argc);
   if (!manifest_file.empty()) LoadManifest(manifest_file, lookups);
   Explain(!manifest.empty()       ? "runfiles paths resolve through the manifest"
           : manifest_file.empty() ? "runfiles paths resolve in the runfiles directory"
