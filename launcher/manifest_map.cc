@@ -105,7 +105,7 @@ ManifestStatus ManifestMap::Load(ManifestReader manifest_reader,
     if (std::optional<std::string> key = KeyOf(path)) wanted_keys.push_back(*key);
   }
   keys = manifest::KeySet(wanted_keys);
-  values.assign(keys.size(), std::nullopt);
+  values = std::vector<std::optional<std::string>>(keys.size());
   bool bad = false;
   bool too_big = false;
   const ManifestStatus status = reader([&](std::string_view piece) {
