@@ -123,7 +123,7 @@ ManifestStatus ManifestMap::Load(ManifestReader manifest_reader,
           too_big = true;
           return false;
         }
-        values[i] = std::string(*scan.values[i]);
+        values[i].emplace(*scan.values[i]);
       }
     }
     return true;
@@ -150,7 +150,7 @@ std::optional<std::wstring> ManifestMap::Find(const std::wstring& runfiles_path)
           manifest::ScanManifest(piece, one, RepairUtf8).values[0];
       if (!found) return true;
       held = CanHold(found->size() + 1);
-      if (held) read_again = std::string(*found);
+      if (held) read_again.emplace(*found);
       return false;
     });
     if (!held) return std::nullopt;
