@@ -30,9 +30,15 @@ std::wstring RunfilesPathBesideLauncher(const std::wstring& own_path) {
 }  // namespace
 
 std::wstring JoinRunfilesPath(const std::wstring& dir, std::wstring relative) {
-  if (!mintu_util::HasLongPathPrefix(dir)) return dir + L"/" + relative;
-  std::replace(relative.begin(), relative.end(), L'/', L'\\');
-  return dir + L"\\" + relative;
+  std::wstring joined = dir;
+  if (mintu_util::HasLongPathPrefix(dir)) {
+    std::replace(relative.begin(), relative.end(), L'/', L'\\');
+    joined += L'\\';
+  } else {
+    joined += L'/';
+  }
+  joined += relative;
+  return joined;
 }
 
 std::wstring FindManifestFile(const std::wstring& own_path) {
@@ -68,7 +74,12 @@ std::wstring GetRunfilesDir(const std::wstring& own_path) {
   std::wstring dir;
   const bool from_variable = ReadEnvVar(kRunfilesDirVariable, &dir);
   if (!from_variable) dir = RunfilesPathBesideLauncher(own_path);
-  if (!mintu_util::IsAbsolutePathW(dir)) dir = mintu_util::WorkingDirectoryW() + L"\\" + dir;
+  if (!mintu_util::IsAbsolutePathW(dir)) {
+    std::wstring absolute = mintu_util::WorkingDirectoryW();
+    absolute += L'\\';
+    absolute += dir;
+    dir = std::move(absolute);
+  }
   std::wstring normalized;
   if (!NormalizeForComparison(dir, &normalized)) ReportErrorAndExit("GetRunfilesDir Failed");
   Explain(from_variable ? "runfiles directory: %ls, from RUNFILES_DIR"

@@ -11,9 +11,12 @@ namespace zorvu::launcher {
 std::optional<std::wstring> BinaryLauncherBase::ManifestKey(const std::wstring& path,
                                                             RunfilesPath has_workspace_name) const {
   if (mintu_util::IsAbsolutePathW(path)) return std::nullopt;
-  if (path.compare(0, 3, L"../") == 0) return path.substr(3);
-  if (has_workspace_name == RunfilesPath::kInMainWorkspace) return workspace_name + L"/" + path;
-  return path;
+  if (path.starts_with(L"../")) return path.substr(3);
+  if (has_workspace_name == RunfilesPath::kHasWorkspaceName) return path;
+  std::wstring key = workspace_name;
+  key += L'/';
+  key += path;
+  return key;
 }
 
 std::wstring BinaryLauncherBase::Rlocation(const std::wstring& path,
