@@ -91,15 +91,16 @@ std::wstring GetRunfilesDir(const std::wstring& own_path) {
 BinaryLauncherBase::BinaryLauncherBase(const LaunchInfoMap& launch_info,
                                        const std::wstring& own_path, int argc, wchar_t* argv[],
                                        const std::vector<RunfilesLookup>& lookups)
-    : own_path(own_path), launch_info(launch_info) {
-  manifest_file = FindManifestFile(own_path);
+    : own_path(own_path),
+      launch_info(launch_info),
+      manifest_file(FindManifestFile(own_path)),
+      runfiles_dir(GetRunfilesDir(own_path)),
+      workspace_name(RequireLaunchInfo(launch_data::kWorkspaceName)) {
   // The manifest that was found is the one used: a long-form path keeps its
   // backslashes, as "//?/" would be taken for a network path.
   if (!mintu_util::HasLongPathPrefix(manifest_file)) {
     std::replace(manifest_file.begin(), manifest_file.end(), L'\\', L'/');
   }
-  runfiles_dir = GetRunfilesDir(own_path);
-  workspace_name = RequireLaunchInfo(launch_data::kWorkspaceName);
   symlink_runfiles_enabled = RequireLaunchInfo(launch_data::kSymlinkRunfilesEnabled) == L"1";
   arguments = std::vector<std::wstring>(argv, argv + argc);
   if (!manifest_file.empty()) LoadManifest(manifest_file, lookups);
