@@ -7,18 +7,18 @@
 
 namespace zorvu::launcher {
 
+std::wstring PythonBinaryLauncher::ProgramPath() const {
+  const std::wstring main_file = LaunchInfoOrEmpty(launch_data::kPythonFileShortPath);
+  if (!main_file.empty()) return Rlocation(main_file, RunfilesPath::kInMainWorkspace);
+  std::wstring program = StripExeSuffix(GetOwnPath());
+  if (RequireLaunchInfo(launch_data::kUseZipFile) == L"1") program += L".zip";
+  return program;
+}
+
 ExitStatus PythonBinaryLauncher::LaunchTarget() {
   std::wstring python = InterpreterPath(launch_data::kPythonBinPath, L"python");
   if (!IsFileOnDisk(python.c_str())) python = L"python.exe";
-
-  const std::wstring main_file = LaunchInfoOrEmpty(launch_data::kPythonFileShortPath);
-  std::wstring program;
-  if (!main_file.empty()) {
-    program = Rlocation(main_file, RunfilesPath::kInMainWorkspace);
-  } else {
-    program = StripExeSuffix(GetOwnPath());
-    if (RequireLaunchInfo(launch_data::kUseZipFile) == L"1") program += L".zip";
-  }
+  const std::wstring program = ProgramPath();
   return RunChildProcess(PlanChild(python, PythonArguments(program, GetArguments())));
 }
 

@@ -13,6 +13,10 @@ class PythonBinaryLauncher : public BinaryLauncherBase {
                        wchar_t* argv[])
       : BinaryLauncherBase(launch_info, own_path, argc, argv, PythonRunfilesLookups(launch_info)) {}
   ExitStatus LaunchTarget() override;
+
+ private:
+  // The main file, or the launcher's own zip or script beside it.
+  std::wstring ProgramPath() const;
 };
 
 }  // namespace zorvu::launcher
