@@ -29,15 +29,13 @@ std::wstring RunfilesPathBesideLauncher(const std::wstring& own_path) {
 
 }  // namespace
 
-std::wstring JoinRunfilesPath(const std::wstring& dir, std::wstring relative) {
+std::wstring JoinRunfilesPath(const std::wstring& dir, const std::wstring& relative) {
   std::wstring joined = dir;
-  if (mintu_util::HasLongPathPrefix(dir)) {
-    std::replace(relative.begin(), relative.end(), L'/', L'\\');
-    joined += L'\\';
-  } else {
-    joined += L'/';
-  }
+  const bool long_form = mintu_util::HasLongPathPrefix(dir);
+  joined += long_form ? L'\\' : L'/';
+  const size_t start = joined.size();
   joined += relative;
+  if (long_form) std::replace(joined.begin() + start, joined.end(), L'/', L'\\');
   return joined;
 }
 

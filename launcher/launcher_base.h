@@ -84,7 +84,7 @@ void BuildCommandLine(const std::wstring& executable,
 // dir, "/" and relative. A long-form dir ("\\?\") is taken verbatim by the
 // system and so takes no '/': it is joined with '\', and relative's '/'
 // become '\'.
-std::wstring JoinRunfilesPath(const std::wstring& dir, std::wstring relative);
+std::wstring JoinRunfilesPath(const std::wstring& dir, const std::wstring& relative);
 
 // Where a launcher finds its manifest; empty when there is none.
 std::wstring FindManifestFile(const std::wstring& own_path);
