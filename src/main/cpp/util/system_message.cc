@@ -40,11 +40,20 @@ bool SystemMessageW(uint32_t code, uint32_t language, std::wstring* text, uint32
 std::string DescribeErrorCodeA(uint32_t code) {
   std::string message;
   uint32_t format_error = 0;
+  // Appended in place: each "+" would build a string of its own.
+  std::string text = "(error: ";
   if (SystemMessageA(code, kUserDefaultLanguage, &message, &format_error)) {
-    return "(error: " + zorvu::text::DecimalText(code) + "): " + message;
+    zorvu::text::AppendDecimal(code, &text);
+    text += "): ";
+    text += message;
+  } else {
+    text += "0x";
+    zorvu::text::AppendHex(code, &text);
+    text += "): <FormatMessageA failed: 0x";
+    zorvu::text::AppendHex(format_error, &text);
+    text += '>';
   }
-  return "(error: 0x" + zorvu::text::HexText(code) + "): <FormatMessageA failed: 0x" +
-         zorvu::text::HexText(format_error) + ">";
+  return text;
 }
 
 }  // namespace mintu_util
