@@ -16,9 +16,11 @@ std::wstring WindowsErrorMessage(uint32_t code) {
   if (mintu_util::SystemMessageW(code, mintu_util::kUserDefaultLanguage, &text, &failure)) {
     return text;
   }
-  return L"Error code " + zorvu::text::DecimalText<std::wstring>(code) +
-         L"; cannot format message due to error code " +
-         zorvu::text::DecimalText<std::wstring>(failure);
+  text = L"Error code ";
+  zorvu::text::AppendDecimal(code, &text);
+  text += L"; cannot format message due to error code ";
+  zorvu::text::AppendDecimal(failure, &text);
+  return text;
 }
 
 std::wstring FormatErrorText(const std::wstring& source, int line, const std::wstring& operation,
