@@ -23,9 +23,13 @@ LaunchPlan PlanChild(const std::wstring& executable, std::vector<std::wstring> a
 
 std::wstring PrintedText(const std::wstring& executable, PrintMode mode,
                          const std::vector<std::wstring>& quoted_arguments) {
-  std::wstring text = executable + L"\n";
+  std::wstring text = executable;
+  text += L'\n';
   if (mode != PrintMode::kCommand) return text;
-  for (const std::wstring& argument : quoted_arguments) text += argument + L"\n";
+  for (const std::wstring& argument : quoted_arguments) {
+    text += argument;
+    text += L'\n';
+  }
   return text;
 }
 
