@@ -84,7 +84,7 @@ ChildOutcome RunChild(const ProcessCalls& calls, const wchar_t* application, wch
     return Interrupted();
   }
   if (calls.resume_thread(child.Thread()) == kResumeFailed) {
-    const ChildOutcome outcome = Failed(ChildOutcome::End::kNotStarted);
+    ChildOutcome outcome = Failed(ChildOutcome::End::kNotStarted);
     calls.terminate_process(child.Process(), outcome.code);
     return outcome;
   }
