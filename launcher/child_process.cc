@@ -22,7 +22,7 @@ void BuildCommandLine(const std::wstring& executable,
   buffer[text.size()] = L'\0';
 }
 
-ExitStatus BinaryLauncherBase::RunChildProcess(LaunchPlan plan) {
+ExitStatus BinaryLauncherBase::RunChildProcess(LaunchPlan&& plan) {
   plan.child_environment =
       RunfilesEnvironment({symlink_runfiles_enabled, manifest_file, runfiles_dir});
   std::vector<std::wstring> quoted;

@@ -57,7 +57,8 @@ class BinaryLauncherBase {
   std::wstring Rlocation(const std::wstring& path, RunfilesPath has_workspace_name) const;
   // Quotes the plan's arguments with QuoteArgument, adds the runfiles
   // variables for the child and carries the plan out (executor.h).
-  ExitStatus RunChildProcess(LaunchPlan plan);
+  // Taken by reference: a plan passed by value is moved member by member.
+  ExitStatus RunChildProcess(LaunchPlan&& plan);
 
  private:
   void LoadManifest(const std::wstring& manifest_file, const std::vector<RunfilesLookup>& lookups);
