@@ -20,7 +20,7 @@ bool IsDotOrDotDot(const wchar_t* name) {
 // conversion again.
 bool MakeAbsoluteDirectories(const std::wstring& absolute, unsigned int mode) {
   if (IsRootPathW(absolute) || IsExistingDirectoryW(absolute)) return true;
-  std::wstring parent = SplitWindowsPath(absolute).first;
+  const std::wstring parent = WindowsPathParent(absolute);
   if (parent.empty()) {
     LogEntry(FATAL, kExitFileSystemFailure)
         << "MakeDirectoriesW(" << absolute << ") could not find dirname: " << DescribeLastError();

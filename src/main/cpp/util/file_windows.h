@@ -23,6 +23,8 @@ bool IsAbsolutePathW(const std::wstring& path);
 bool IsRootPathW(const std::wstring& path);
 // (parent, name)
 std::pair<std::wstring, std::wstring> SplitWindowsPath(const std::wstring& path);
+// SplitWindowsPath's parent alone.
+std::wstring WindowsPathParent(const std::wstring& path);
 // HasLongPathPrefix, PrefixLongPathW and SkipLongPathPrefix: long_path.h.
 bool IsNullDevicePathW(const wchar_t* path);
 // Lower case; ends the process with exit code 36 when it cannot be read.

@@ -132,13 +132,19 @@ std::wstring CollapsePathW(const std::wstring& path) {
   return result;
 }
 
-std::pair<std::wstring, std::wstring> SplitWindowsPath(const std::wstring& path) {
-  size_t last = path.find_last_of(L"/\\");
-  if (last == std::wstring::npos) return {std::wstring(), path};
+std::wstring WindowsPathParent(const std::wstring& path) {
+  const size_t last = path.find_last_of(L"/\\");
+  if (last == std::wstring::npos) return std::wstring();
   if ((last == 2 || last == 6) && IsRootOrAbsolute(path.data(), last + 1, true)) {
-    return {path.substr(0, last + 1), path.substr(last + 1)};
+    return path.substr(0, last + 1);
   }
-  return {path.substr(0, last == 0 ? 1 : last), path.substr(last + 1)};
+  return path.substr(0, last == 0 ? 1 : last);
+}
+
+std::pair<std::wstring, std::wstring> SplitWindowsPath(const std::wstring& path) {
+  const size_t last = path.find_last_of(L"/\\");
+  if (last == std::wstring::npos) return {std::wstring(), path};
+  return {WindowsPathParent(path), path.substr(last + 1)};
 }
 
 bool AsWindowsPath(const std::wstring& path, std::wstring* result, std::string* error) {
