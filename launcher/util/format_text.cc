@@ -1,6 +1,7 @@
 #include "launcher/util/format_text.h"
 
 #include <cstddef>
+#include <cstdint>
 
 #include "src/main/cpp/text/decimal.h"
 #include "src/main/cpp/text/hex.h"
@@ -19,39 +20,35 @@ void AppendBytes(const char* bytes, std::wstring* out) {
 wchar_t Unit(char c) { return static_cast<unsigned char>(c); }
 wchar_t Unit(wchar_t c) { return c; }
 
-template <typename Char>
-bool StartsWith(const Char* text, const char* prefix) {
-  for (; *prefix != '\0'; ++text, ++prefix) {
-    if (*text != static_cast<Char>(*prefix)) return false;
-  }
-  return true;
-}
-
 // The integer forms: how many characters the directive after '%' takes, or 0
-// when it is none of them.
+// when it is none of them. Each test stops at the first unit that differs,
+// so nothing past the format's end is read.
 template <typename Char>
 size_t AppendInteger(const Char* directive, va_list& args, std::wstring* out) {
-  if (StartsWith(directive, "d")) {
+  const Char* d = directive;
+  if (d[0] == 'd') {
     text::AppendSignedDecimal(va_arg(args, int), out);
     return 1;
   }
-  if (StartsWith(directive, "lu")) {
-    text::AppendDecimal(va_arg(args, unsigned long), out);
-    return 2;
+  // The decimal forms share one append; only the argument's type differs.
+  uint64_t value = 0;
+  size_t taken = 2;
+  if (d[0] == 'l' && (d[1] == 'u' || d[1] == 'x')) {
+    value = va_arg(args, unsigned long);
+    if (d[1] == 'x') {
+      text::AppendHex(value, out);
+      return 2;
+    }
+  } else if (d[0] == 'l' && d[1] == 'l' && d[2] == 'u') {
+    value = va_arg(args, unsigned long long);
+    taken = 3;
+  } else if (d[0] == 'z' && d[1] == 'u') {
+    value = va_arg(args, size_t);
+  } else {
+    return 0;
   }
-  if (StartsWith(directive, "lx")) {
-    text::AppendHex(va_arg(args, unsigned long), out);
-    return 2;
-  }
-  if (StartsWith(directive, "llu")) {
-    text::AppendDecimal(va_arg(args, unsigned long long), out);
-    return 3;
-  }
-  if (StartsWith(directive, "zu")) {
-    text::AppendDecimal(va_arg(args, size_t), out);
-    return 2;
-  }
-  return 0;
+  text::AppendDecimal(value, out);
+  return taken;
 }
 
 template <typename Char>
