@@ -12,12 +12,18 @@ std::wstring BinaryLauncherBase::QuoteArgument(const std::wstring& argument) con
   return QuoteWindowsArgument(argument);
 }
 
-void BuildCommandLine(const std::wstring& executable,
-                      const std::vector<std::wstring>& quoted_arguments, wchar_t* buffer) {
-  const std::wstring text = CommandLineText(executable, quoted_arguments);
+std::wstring CommandLineOrExit(const std::wstring& executable,
+                               const std::vector<std::wstring>& quoted_arguments) {
+  std::wstring text = CommandLineText(executable, quoted_arguments);
   if (text.size() > kMaxCommandLine) {
     ReportErrorAndExit("Command line too long: %ls", BoundedText(text).c_str());
   }
+  return text;
+}
+
+void BuildCommandLine(const std::wstring& executable,
+                      const std::vector<std::wstring>& quoted_arguments, wchar_t* buffer) {
+  const std::wstring text = CommandLineOrExit(executable, quoted_arguments);
   text.copy(buffer, text.size());
   buffer[text.size()] = L'\0';
 }

@@ -1,7 +1,5 @@
 #include "launcher/executor.h"
 
-#include <memory>
-
 #include "launcher/console_events.h"
 #include "launcher/explain.h"
 #include "launcher/pending_removals.h"
@@ -85,13 +83,13 @@ ChildOutcome RunProgram(const ProcessCalls& calls, const std::wstring& executabl
 ExitStatus StartAndWait(const ProcessCalls& calls, const std::wstring& executable,
                         const std::vector<std::wstring>& quoted_arguments,
                         ConsoleWindow console_window) {
-  std::unique_ptr<wchar_t[]> command_line(new wchar_t[kMaxCommandLine + 1]);
-  BuildCommandLine(executable, quoted_arguments, command_line.get());
-  Explain("command line: %ls", command_line.get());
+  // The string's own buffer is writable, as CreateProcessW wants it.
+  std::wstring command_line = CommandLineOrExit(executable, quoted_arguments);
+  Explain("command line: %ls", command_line.c_str());
   const ULONGLONG start_time = Explaining() ? GetTickCount64() : 0;
-  const ChildOutcome outcome = RunProgram(calls, executable, command_line.get(), console_window);
+  const ChildOutcome outcome = RunProgram(calls, executable, command_line.data(), console_window);
   ExplainOutcome(outcome, start_time);
-  ReportOutcome(outcome, command_line.get());
+  ReportOutcome(outcome, command_line.c_str());
   return ExitStatusOf(outcome);
 }
 

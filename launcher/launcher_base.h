@@ -77,8 +77,12 @@ class BinaryLauncherBase {
   bool symlink_runfiles_enabled = false;
 };
 
-// Fills buffer (kMaxCommandLine + 1 units) with the quoted executable and the
-// already quoted arguments, or ends the run with "Command line too long".
+// The quoted executable and the already quoted arguments, or the end of the
+// run with "Command line too long" beyond kMaxCommandLine units.
+std::wstring CommandLineOrExit(const std::wstring& executable,
+                               const std::vector<std::wstring>& quoted_arguments);
+
+// CommandLineOrExit into buffer (kMaxCommandLine + 1 units).
 void BuildCommandLine(const std::wstring& executable,
                       const std::vector<std::wstring>& quoted_arguments, wchar_t* buffer);
 
