@@ -23,7 +23,7 @@ std::wstring WindowsErrorMessage(uint32_t code) {
   return text;
 }
 
-std::wstring FormatErrorText(const std::wstring& source, int line, const std::wstring& operation,
+std::wstring FormatErrorText(const wchar_t* source, int line, const wchar_t* operation,
                              const std::wstring& argument, const std::wstring& message) {
   std::wstring text = L"ERROR: ";
   text += source;
@@ -38,9 +38,8 @@ std::wstring FormatErrorText(const std::wstring& source, int line, const std::ws
   return text;
 }
 
-std::wstring FormatWindowsErrorText(const std::wstring& source, int line,
-                                    const std::wstring& operation, const std::wstring& argument,
-                                    uint32_t code) {
+std::wstring FormatWindowsErrorText(const wchar_t* source, int line, const wchar_t* operation,
+                                    const std::wstring& argument, uint32_t code) {
   return FormatErrorText(source, line, operation, argument, WindowsErrorMessage(code));
 }
 

@@ -21,11 +21,12 @@ std::wstring WithLongPathPrefix(const std::wstring& path);
 std::wstring GetLongPath(const wchar_t* path, std::unique_ptr<wchar_t[]>* result);
 std::wstring WindowsErrorMessage(uint32_t code);
 // "ERROR: " source "(" line "): " operation "(" argument "): " message
-std::wstring FormatErrorText(const std::wstring& source, int line, const std::wstring& operation,
+// source and operation are fixed texts: as pointers, no call site builds a
+// string for them.
+std::wstring FormatErrorText(const wchar_t* source, int line, const wchar_t* operation,
                              const std::wstring& argument, const std::wstring& message);
-std::wstring FormatWindowsErrorText(const std::wstring& source, int line,
-                                    const std::wstring& operation, const std::wstring& argument,
-                                    uint32_t code);
+std::wstring FormatWindowsErrorText(const wchar_t* source, int line, const wchar_t* operation,
+                                    const std::wstring& argument, uint32_t code);
 
 }  // namespace zorvu::windows
 
