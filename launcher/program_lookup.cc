@@ -22,14 +22,11 @@ std::wstring LauncherDirectory() {
   return PathWithoutLastComponent(std::wstring(buffer.get(), length));
 }
 
-using DirectoryCall = UINT(WINAPI*)(LPWSTR buffer, UINT size);
-
 // A directory the system cannot name is left out of the search.
-std::wstring SystemNamedDirectory(DirectoryCall call) {
+std::wstring SystemNamedDirectory(mintu_util::WideBufferCall call) {
   std::wstring dir;
   DWORD error = 0;
-  mintu_util::FillWideBuffer(
-      [call](wchar_t* buffer, DWORD size) { return DWORD{call(buffer, size)}; }, &dir, &error);
+  mintu_util::FillWideBuffer(call, &dir, &error);
   return dir;
 }
 
@@ -38,8 +35,10 @@ std::wstring SystemNamedDirectory(DirectoryCall call) {
 bool FindBareProgram(const std::wstring& name, std::wstring* path) {
   ProgramSearchPlaces places;
   places.launcher_directory = LauncherDirectory();
-  places.system_directory = SystemNamedDirectory(&GetSystemDirectoryW);
-  places.windows_directory = SystemNamedDirectory(&GetWindowsDirectoryW);
+  places.system_directory = SystemNamedDirectory(
+      [](wchar_t* buffer, DWORD size) { return DWORD{GetSystemDirectoryW(buffer, size)}; });
+  places.windows_directory = SystemNamedDirectory(
+      [](wchar_t* buffer, DWORD size) { return DWORD{GetWindowsDirectoryW(buffer, size)}; });
   ReadEnvVar(L"PATH", &places.path);
   for (const std::wstring& candidate : ProgramSearchCandidates(name, places)) {
     if (IsFileOnDisk(candidate.c_str())) {

@@ -220,7 +220,9 @@ bool MakeAbsoluteWindowsPath(const std::wstring& path, std::wstring* result, std
 std::wstring WorkingDirectoryW() {
   std::wstring directory;
   DWORD error = 0;
-  auto call = [](wchar_t* buffer, DWORD size) { return GetCurrentDirectoryW(size, buffer); };
+  const WideBufferCall call = [](wchar_t* buffer, DWORD size) {
+    return GetCurrentDirectoryW(size, buffer);
+  };
   if (!FillWideBuffer(call, &directory, &error)) {
     LogEntry(FATAL, kExitFileSystemFailure)
         << "GetCurrentDirectoryW failed (error " << static_cast<uint32_t>(error) << ")";

@@ -16,6 +16,10 @@ constexpr DWORD kFirstWideBufferSize = MAX_PATH;
 // changed underneath, e.g. another thread set the working directory).
 constexpr int kWideBufferAttempts = 4;
 
+// A plain function as the call: the launcher's callers all pass one, and so
+// share a single copy of FillWideBuffer.
+using WideBufferCall = DWORD (*)(wchar_t* buffer, DWORD size);
+
 // call(buffer, size) returns the length written without the NUL when it
 // fits, the size needed with the NUL when it does not, and 0 on failure.
 // On success *out holds the result. On failure *error holds the system
