@@ -16,14 +16,26 @@ bool IsDotOrDotDot(const wchar_t* name) {
   return name[0] == L'.' && (name[1] == L'\0' || (name[1] == L'.' && name[2] == L'\0'));
 }
 
+// The fatal line about a path: head, the path, tail, then reason, or without
+// one the last error's text, read after the path's conversion.
+void ExitWithPathFailure(const char* head, const std::wstring& path, const char* tail,
+                         const std::string* reason) {
+  LogEntry entry(FATAL, kExitFileSystemFailure);
+  entry << head << path << tail;
+  if (reason != nullptr) {
+    entry << *reason;
+  } else {
+    entry << DescribeLastError();
+  }
+}
+
 // absolute: a MakeAbsoluteWindowsPath result, so its parents need no
 // conversion again.
 bool MakeAbsoluteDirectories(const std::wstring& absolute, unsigned int mode) {
   if (IsRootPathW(absolute) || IsExistingDirectoryW(absolute)) return true;
   const std::wstring parent = WindowsPathParent(absolute);
   if (parent.empty()) {
-    LogEntry(FATAL, kExitFileSystemFailure)
-        << "MakeDirectoriesW(" << absolute << ") could not find dirname: " << DescribeLastError();
+    ExitWithPathFailure("MakeDirectoriesW(", absolute, ") could not find dirname: ", nullptr);
   }
   if (!MakeAbsoluteDirectories(parent, mode)) return false;
   return CreateDirectoryW(absolute.c_str(), nullptr) != FALSE;
@@ -50,7 +62,7 @@ bool MakeDirectoriesW(const std::wstring& path, unsigned int mode) {
   std::wstring absolute;
   std::string error;
   if (!MakeAbsoluteWindowsPath(path, &absolute, &error)) {
-    LogEntry(FATAL, kExitFileSystemFailure) << "MakeDirectoriesW(" << path << "): " << error;
+    ExitWithPathFailure("MakeDirectoriesW(", path, "): ", &error);
   }
   return MakeAbsoluteDirectories(absolute, mode);
 }
@@ -60,8 +72,7 @@ void ForEachDirectoryEntryW(const std::wstring& path, DirectoryEntryConsumerW* c
   std::wstring directory;
   std::string error;
   if (!AsWindowsPath(path, &directory, &error)) {
-    LogEntry(FATAL, kExitFileSystemFailure)
-        << "ForEachDirectoryEntryW(" << path << "): AsWindowsPath failed: " << error;
+    ExitWithPathFailure("ForEachDirectoryEntryW(", path, "): AsWindowsPath failed: ", &error);
   }
   EnsureLongPathPrefix(&directory);
   // A root (C:\) ends in its separator already; a second one would make the
