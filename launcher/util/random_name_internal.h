@@ -8,8 +8,8 @@
 
 namespace zorvu::launcher::internal {
 
-constexpr wchar_t kNameAlphabet[] =
-    L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+// ASCII, so narrow: half the bytes of a wide literal.
+constexpr char kNameAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 constexpr uint32_t kNameAlphabetSize = 62;
 // 2^32 mod 62: that many low products would favour some indexes.
 constexpr uint32_t kRejectBelow = static_cast<uint32_t>((uint64_t{1} << 32) % kNameAlphabetSize);
@@ -30,7 +30,9 @@ template <typename Draw>
 std::wstring MakeNameFrom(size_t length, Draw& draw) {
   std::wstring name;
   name.reserve(length);
-  for (size_t i = 0; i < length; ++i) name.push_back(kNameAlphabet[DrawAlphabetIndex(draw)]);
+  for (size_t i = 0; i < length; ++i) {
+    name.push_back(static_cast<wchar_t>(kNameAlphabet[DrawAlphabetIndex(draw)]));
+  }
   return name;
 }
 
