@@ -6,6 +6,14 @@
 #include "src/main/native/windows/file.h"
 
 namespace zorvu::windows {
+namespace {
+
+// Narrow literals for ASCII text: half the bytes of wide ones.
+void AppendAscii(const char* text, std::wstring* out) {
+  for (; *text != '\0'; ++text) out->push_back(static_cast<wchar_t>(*text));
+}
+
+}  // namespace
 
 const wchar_t kFileSource[] = L"src/main/native/windows/file";
 
@@ -16,9 +24,10 @@ std::wstring WindowsErrorMessage(uint32_t code) {
   if (mintu_util::SystemMessageW(code, mintu_util::kUserDefaultLanguage, &text, &failure)) {
     return text;
   }
-  text = L"Error code ";
+  // A failed SystemMessageW leaves text empty.
+  AppendAscii("Error code ", &text);
   zorvu::text::AppendDecimal(code, &text);
-  text += L"; cannot format message due to error code ";
+  AppendAscii("; cannot format message due to error code ", &text);
   zorvu::text::AppendDecimal(failure, &text);
   return text;
 }
