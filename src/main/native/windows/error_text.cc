@@ -12,6 +12,7 @@ namespace {
 void AppendAscii(const char* text, std::wstring* out) {
   for (; *text != '\0'; ++text) out->push_back(static_cast<wchar_t>(*text));
 }
+void AppendAscii(const wchar_t* text, std::wstring* out) { out->append(text); }
 
 }  // namespace
 
@@ -32,14 +33,15 @@ std::wstring WindowsErrorMessage(uint32_t code) {
   return text;
 }
 
-std::wstring FormatErrorText(const wchar_t* source, int line, const wchar_t* operation,
+template <typename Char>
+std::wstring FormatErrorText(const wchar_t* source, int line, const Char* operation,
                              const std::wstring& argument, const std::wstring& message) {
   std::wstring text = L"ERROR: ";
   text += source;
   text += L'(';
   zorvu::text::AppendSignedDecimal(line, &text);
   text += L"): ";
-  text += operation;
+  AppendAscii(operation, &text);
   text += L'(';
   text += argument;
   text += L"): ";
@@ -47,9 +49,20 @@ std::wstring FormatErrorText(const wchar_t* source, int line, const wchar_t* ope
   return text;
 }
 
-std::wstring FormatWindowsErrorText(const wchar_t* source, int line, const wchar_t* operation,
+template <typename Char>
+std::wstring FormatWindowsErrorText(const wchar_t* source, int line, const Char* operation,
                                     const std::wstring& argument, uint32_t code) {
   return FormatErrorText(source, line, operation, argument, WindowsErrorMessage(code));
 }
+
+template std::wstring FormatErrorText(const wchar_t* source, int line, const char* operation,
+                                      const std::wstring& argument, const std::wstring& message);
+template std::wstring FormatErrorText(const wchar_t* source, int line, const wchar_t* operation,
+                                      const std::wstring& argument, const std::wstring& message);
+template std::wstring FormatWindowsErrorText(const wchar_t* source, int line, const char* operation,
+                                             const std::wstring& argument, uint32_t code);
+template std::wstring FormatWindowsErrorText(const wchar_t* source, int line,
+                                             const wchar_t* operation, const std::wstring& argument,
+                                             uint32_t code);
 
 }  // namespace zorvu::windows

@@ -48,15 +48,14 @@ struct Attempt {
   std::wstring* error;
 };
 
-JunctionResult Fail(std::wstring* error, int line, const wchar_t* operation,
+JunctionResult Fail(std::wstring* error, int line, const char* operation,
                     const std::wstring& argument, const std::wstring& message,
                     JunctionResult result = JunctionResult::Failed) {
   if (error != nullptr) *error = FormatErrorText(kFileSource, line, operation, argument, message);
   return result;
 }
 
-JunctionResult FailWithCode(const Attempt& attempt, int line, const wchar_t* operation,
-                            DWORD code) {
+JunctionResult FailWithCode(const Attempt& attempt, int line, const char* operation, DWORD code) {
   if (attempt.error != nullptr) {
     *attempt.error = FormatWindowsErrorText(kFileSource, line, operation, attempt.name, code);
   }
@@ -87,7 +86,7 @@ JunctionResult OpenFailure(const Attempt& attempt) {
     case ERROR_PATH_NOT_FOUND:
       return JunctionResult::Missing;
     default:
-      return FailWithCode(attempt, kLineOpen, L"CreateFileW", code);
+      return FailWithCode(attempt, kLineOpen, "CreateFileW", code);
   }
 }
 
@@ -101,7 +100,7 @@ JunctionResult CompareExistingJunction(const Attempt& attempt, HANDLE handle) {
   DWORD returned = 0;
   if (!attempt.calls.device_io_control(handle, FSCTL_GET_REPARSE_POINT, nullptr, 0, buffer.bytes,
                                        sizeof(buffer.bytes), &returned, nullptr)) {
-    return FailWithCode(attempt, kLineGetReparse, L"DeviceIoControl", ::GetLastError());
+    return FailWithCode(attempt, kLineGetReparse, "DeviceIoControl", ::GetLastError());
   }
   const size_t size = returned < sizeof(buffer.bytes) ? returned : sizeof(buffer.bytes);
   return ReparseDataNamesTarget(buffer.bytes, size, attempt.target) ? JunctionResult::Ok
@@ -123,25 +122,25 @@ JunctionResult MakeJunction(const Attempt& attempt, HANDLE handle) {
     case ERROR_INVALID_FUNCTION:  // a file system without reparse points
       return JunctionResult::Unsupported;
     default:
-      return FailWithCode(attempt, kLineSetReparse, L"DeviceIoControl", code);
+      return FailWithCode(attempt, kLineSetReparse, "DeviceIoControl", code);
   }
 }
 
 JunctionResult InspectOpenedName(const Attempt& attempt, HANDLE handle, bool created) {
   BY_HANDLE_FILE_INFORMATION info = {};
   if (!attempt.calls.get_file_information(handle, &info)) {
-    return FailWithCode(attempt, kLineInformation, L"GetFileInformationByHandle", ::GetLastError());
+    return FailWithCode(attempt, kLineInformation, "GetFileInformationByHandle", ::GetLastError());
   }
   const DWORD attrs = info.dwFileAttributes;
   if (attrs == INVALID_FILE_ATTRIBUTES) {
-    return FailWithCode(attempt, kLineAttributes, L"GetFileInformationByHandle", ::GetLastError());
+    return FailWithCode(attempt, kLineAttributes, "GetFileInformationByHandle", ::GetLastError());
   }
   if ((attrs & FILE_ATTRIBUTE_REPARSE_POINT) != 0) return CompareExistingJunction(attempt, handle);
   if (!created) return JunctionResult::NotAJunction;
   if ((attrs & FILE_ATTRIBUTE_DIRECTORY) != 0) return MakeJunction(attempt, handle);
   std::wstring message = L"attrs=0x";
   text::AppendHex(attrs, &message, 8);
-  return Fail(attempt.error, kLineNotDirectory, L"GetFileInformationByHandle", attempt.name,
+  return Fail(attempt.error, kLineNotDirectory, "GetFileInformationByHandle", attempt.name,
               message);
 }
 
@@ -159,15 +158,15 @@ JunctionResult CreateJunctionWith(const JunctionSystemCalls& calls,
                                   const std::wstring& junction_name,
                                   const std::wstring& junction_target, std::wstring* error) {
   if (!IsNormalizedAbsolutePath(junction_name)) {
-    return Fail(error, kLineBadName, L"CreateJunction", junction_name, kBadNameMessage);
+    return Fail(error, kLineBadName, "CreateJunction", junction_name, kBadNameMessage);
   }
   if (!IsNormalizedAbsolutePath(junction_target)) {
-    return Fail(error, kLineBadTarget, L"CreateJunction", junction_target, kBadTargetMessage);
+    return Fail(error, kLineBadTarget, "CreateJunction", junction_target, kBadTargetMessage);
   }
   const std::wstring target = junction_target.substr(
       mintu_util::HasLongPathPrefix(junction_target) ? mintu_util::kLongPathPrefixLength : 0);
   if (target.size() > kMaxJunctionTarget) {
-    return Fail(error, kLineTargetTooLong, L"CreateJunction", target, kTargetTooLongMessage,
+    return Fail(error, kLineTargetTooLong, "CreateJunction", target, kTargetTooLongMessage,
                 JunctionResult::TargetTooLong);
   }
   const std::wstring name = JunctionSystemName(junction_name);

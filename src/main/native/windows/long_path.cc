@@ -27,14 +27,14 @@ std::wstring GetLongPathWith(LongPathNameFunction get_long_path_name, const wcha
                              std::unique_ptr<wchar_t[]>* result) {
   const std::wstring argument = path != nullptr ? path : L"";
   if (!IsNormalizedAbsolutePath(argument)) {
-    return FormatErrorText(kFileSource, kLineNotNormalized, L"GetLongPath", argument,
+    return FormatErrorText(kFileSource, kLineNotNormalized, "GetLongPath", argument,
                            kNotNormalizedMessage);
   }
   const std::wstring prefixed = WithLongPathPrefix(argument);
   DWORD size = get_long_path_name(prefixed.c_str(), nullptr, 0);
   if (size == 0) {
     const DWORD code = ::GetLastError();
-    return FormatWindowsErrorText(kFileSource, kLineLongPathName, L"GetLongPathNameW", argument,
+    return FormatWindowsErrorText(kFileSource, kLineLongPathName, "GetLongPathNameW", argument,
                                   code);
   }
   for (int attempt = 0; attempt < kFillAttempts; ++attempt) {
@@ -42,7 +42,7 @@ std::wstring GetLongPathWith(LongPathNameFunction get_long_path_name, const wcha
     const DWORD written = get_long_path_name(prefixed.c_str(), buffer.get(), size);
     if (written == 0) {
       const DWORD code = ::GetLastError();
-      return FormatWindowsErrorText(kFileSource, kLineLongPathName, L"GetLongPathNameW", argument,
+      return FormatWindowsErrorText(kFileSource, kLineLongPathName, "GetLongPathNameW", argument,
                                     code);
     }
     // Below size: the long form and its NUL are in the buffer. Otherwise
@@ -53,7 +53,7 @@ std::wstring GetLongPathWith(LongPathNameFunction get_long_path_name, const wcha
     }
     size = written;
   }
-  return FormatWindowsErrorText(kFileSource, kLineLongPathName, L"GetLongPathNameW", argument,
+  return FormatWindowsErrorText(kFileSource, kLineLongPathName, "GetLongPathNameW", argument,
                                 ERROR_INSUFFICIENT_BUFFER);
 }
 
