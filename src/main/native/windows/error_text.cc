@@ -49,6 +49,13 @@ std::wstring FormatErrorText(const wchar_t* source, int line, const Char* operat
   return text;
 }
 
+std::wstring FormatErrorText(const wchar_t* source, int line, const char* operation,
+                             const std::wstring& argument, const char* message) {
+  std::wstring wide;
+  AppendAscii(message, &wide);
+  return FormatErrorText(source, line, operation, argument, wide);
+}
+
 template <typename Char>
 std::wstring FormatWindowsErrorText(const wchar_t* source, int line, const Char* operation,
                                     const std::wstring& argument, uint32_t code) {

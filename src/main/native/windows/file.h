@@ -27,6 +27,9 @@ std::wstring WindowsErrorMessage(uint32_t code);
 template <typename Char>
 std::wstring FormatErrorText(const wchar_t* source, int line, const Char* operation,
                              const std::wstring& argument, const std::wstring& message);
+// The same with an ASCII message as a narrow text.
+std::wstring FormatErrorText(const wchar_t* source, int line, const char* operation,
+                             const std::wstring& argument, const char* message);
 template <typename Char>
 std::wstring FormatWindowsErrorText(const wchar_t* source, int line, const Char* operation,
                                     const std::wstring& argument, uint32_t code);

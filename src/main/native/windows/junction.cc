@@ -32,9 +32,9 @@ constexpr int kLineAttributes = 357;
 constexpr int kLineNotDirectory = 382;
 constexpr int kLineSetReparse = 467;
 constexpr int kLineGetReparse = 482;
-constexpr wchar_t kBadNameMessage[] = L"expected an absolute Windows path for junction_name";
-constexpr wchar_t kBadTargetMessage[] = L"expected an absolute Windows path for junction_target";
-constexpr wchar_t kTargetTooLongMessage[] = L"target path is too long";
+constexpr char kBadNameMessage[] = "expected an absolute Windows path for junction_name";
+constexpr char kBadTargetMessage[] = "expected an absolute Windows path for junction_target";
+constexpr char kTargetTooLongMessage[] = "target path is too long";
 
 // Flags of both opens: the reparse point itself, and directories at all.
 constexpr DWORD kOpenFlags = FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS;
@@ -49,7 +49,7 @@ struct Attempt {
 };
 
 JunctionResult Fail(std::wstring* error, int line, const char* operation,
-                    const std::wstring& argument, const std::wstring& message,
+                    const std::wstring& argument, const char* message,
                     JunctionResult result = JunctionResult::Failed) {
   if (error != nullptr) *error = FormatErrorText(kFileSource, line, operation, argument, message);
   return result;
@@ -138,10 +138,10 @@ JunctionResult InspectOpenedName(const Attempt& attempt, HANDLE handle, bool cre
   if ((attrs & FILE_ATTRIBUTE_REPARSE_POINT) != 0) return CompareExistingJunction(attempt, handle);
   if (!created) return JunctionResult::NotAJunction;
   if ((attrs & FILE_ATTRIBUTE_DIRECTORY) != 0) return MakeJunction(attempt, handle);
-  std::wstring message = L"attrs=0x";
+  std::string message = "attrs=0x";
   text::AppendHex(attrs, &message, 8);
   return Fail(attempt.error, kLineNotDirectory, "GetFileInformationByHandle", attempt.name,
-              message);
+              message.c_str());
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ namespace {
 // they do not change when this file does.
 constexpr int kLineNotNormalized = 185;
 constexpr int kLineLongPathName = 193;
-constexpr wchar_t kNotNormalizedMessage[] = L"expected an absolute Windows path";
+constexpr char kNotNormalizedMessage[] = "expected an absolute Windows path";
 
 // The long form can change between the size query and the fill (a component
 // renamed meanwhile) and then need more room; grow this many times at most.
