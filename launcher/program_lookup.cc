@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include <memory>
+#include <string>
 
 #include "launcher/program_search.h"
 #include "launcher/util/env.h"
@@ -16,10 +16,13 @@ namespace {
 constexpr DWORD kModulePathUnits = 32768;
 
 std::wstring LauncherDirectory() {
-  std::unique_ptr<wchar_t[]> buffer(new wchar_t[kModulePathUnits]);
-  const DWORD length = GetModuleFileNameW(nullptr, buffer.get(), kModulePathUnits);
+  // The string is the buffer: no copy of the name out of another one.
+  std::wstring path;
+  path.resize(kModulePathUnits);
+  const DWORD length = GetModuleFileNameW(nullptr, path.data(), kModulePathUnits);
   if (length == 0 || length >= kModulePathUnits) return std::wstring();
-  return PathWithoutLastComponent(std::wstring(buffer.get(), length));
+  path.resize(length);
+  return PathWithoutLastComponent(path);
 }
 
 // A directory the system cannot name is left out of the search.
