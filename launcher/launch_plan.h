@@ -65,11 +65,12 @@ LaunchPlan PlanChild(const std::wstring& executable, std::vector<std::wstring> a
 std::wstring PrintedText(const std::wstring& executable, PrintMode mode,
                          const std::vector<std::wstring>& quoted_arguments);
 
-// Where the child finds its runfiles.
+// Where the child finds its runfiles: views of the launcher's own fields, so
+// that asking copies neither path.
 struct RunfilesLocation {
   bool symlink_runfiles_enabled = false;
-  std::wstring manifest_file;  // empty when there is none
-  std::wstring runfiles_dir;
+  const std::wstring& manifest_file;  // empty when there is none
+  const std::wstring& runfiles_dir;
 };
 
 // RUNFILES_DIR for a runfiles tree, otherwise RUNFILES_MANIFEST_ONLY and
