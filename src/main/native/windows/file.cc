@@ -19,20 +19,23 @@ bool StartsWithNullDevice(const std::wstring& path) {
          EqualIgnoringAsciiCase(path[1], L'U') && EqualIgnoringAsciiCase(path[2], L'L');
 }
 
-bool EndsWith(const std::wstring& text, const wchar_t* tail) {
-  const std::wstring::size_type length = std::char_traits<wchar_t>::length(tail);
-  return text.size() >= length && text.compare(text.size() - length, length, tail) == 0;
-}
-
 bool HasDriveRootAt(const std::wstring& path, std::wstring::size_type p) {
   return path.size() >= p + 3 && text::IsDriveLetter(path[p]) && path[p + 1] == L':' &&
          path[p + 2] == L'\\';
 }
 
-// The whole string is searched, prefix included: so a \\.\ path never passes.
+// A "." or ".." segment after a backslash, followed by another or at the
+// end. The whole string is searched, prefix included: so a \\.\ path never
+// passes. One pass, not four searches.
 bool HasDotSegment(const std::wstring& path) {
-  return path.find(L"\\.\\") != std::wstring::npos || path.find(L"\\..\\") != std::wstring::npos ||
-         EndsWith(path, L"\\.") || EndsWith(path, L"\\..");
+  const wchar_t* const end = path.data() + path.size();
+  for (const wchar_t* p = path.data(); p != end; ++p) {
+    if (*p != L'\\') continue;
+    const wchar_t* q = p + 1;
+    while (q != end && *q == L'.' && q - p <= 2) ++q;
+    if (q - p > 1 && (q == end || *q == L'\\')) return true;
+  }
+  return false;
 }
 
 }  // namespace
