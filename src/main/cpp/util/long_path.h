@@ -26,7 +26,7 @@
 
 namespace mintu_util {
 
-constexpr wchar_t kLongPathPrefix[] = L"\\\\?\\";
+inline constexpr wchar_t kLongPathPrefix[] = L"\\\\?\\";
 // All three recognised forms have this length.
 constexpr size_t kLongPathPrefixLength = 4;
 // PrefixLongPathW's threshold: MAX_PATH.
