@@ -162,12 +162,13 @@ bool AsWindowsPath(const std::wstring& path, std::wstring* result, std::string* 
     result->assign(path.c_str());  // up to the first NUL
     return true;
   }
-  if (n >= 2 && IsSeparator(path[0]) && IsSeparator(path[1])) {
+  // Read through a pointer: the string's checked operator[] is a call each time.
+  const wchar_t* const p = path.c_str();
+  if (n >= 2 && IsSeparator(p[0]) && IsSeparator(p[1])) {
     reason = "network paths are unsupported";
-  } else if (n >= 2 && IsDriveLetter(path[0]) && path[1] == L':' &&
-             (n < 3 || !IsSeparator(path[2]))) {
+  } else if (n >= 2 && IsDriveLetter(p[0]) && p[1] == L':' && (n < 3 || !IsSeparator(p[2]))) {
     reason = "working-directory relative paths are unsupported";
-  } else if (path[0] == L'/') {
+  } else if (p[0] == L'/') {
     reason = "Unix-style paths are unsupported";
   }
   if (reason != nullptr) {
@@ -176,7 +177,7 @@ bool AsWindowsPath(const std::wstring& path, std::wstring* result, std::string* 
   }
   SegmentList list;
   wchar_t drive[2];
-  if (path[0] == L'\\') {  // rooted on the current drive
+  if (p[0] == L'\\') {  // rooted on the current drive
     drive[0] = static_cast<wchar_t>(CurrentDriveLetter());
     drive[1] = L':';
     list.Feed(drive, 2);
@@ -189,13 +190,9 @@ bool AsWindowsPath(const std::wstring& path, std::wstring* result, std::string* 
 }
 
 bool MakeAbsoluteWindowsPath(const std::wstring& path, std::wstring* result, std::string* error) {
-  if (path.empty()) {
-    result->clear();
-    return true;
-  }
-  if (IsNullDevice(path.data(), path.size())) {
-    *result = L"NUL";
-    return true;
+  // Both come back from AsWindowsPath as they are here: empty, or "NUL".
+  if (path.empty() || IsNullDevice(path.data(), path.size())) {
+    return AsWindowsPath(path, result, error);
   }
   std::wstring windows;
   if (!AsWindowsPath(path, &windows, error)) return false;
