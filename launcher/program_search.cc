@@ -10,16 +10,19 @@ bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
 // "X:\..." or "\\server\...": a drive-relative "X:a" or a rooted "\a"
 // depends on the working directory's drive or directory.
 bool IsAbsoluteDirectory(const std::wstring& dir) {
-  if (dir.size() >= 3 && text::IsAsciiLetter(dir[0]) && dir[1] == L':' && IsSeparator(dir[2])) {
+  // Through a pointer: the string's checked operator[] is a call each time.
+  const wchar_t* const d = dir.c_str();
+  if (dir.size() >= 3 && text::IsAsciiLetter(d[0]) && d[1] == L':' && IsSeparator(d[2])) {
     return true;
   }
-  return dir.size() >= 2 && IsSeparator(dir[0]) && IsSeparator(dir[1]);
+  return dir.size() >= 2 && IsSeparator(d[0]) && IsSeparator(d[1]);
 }
 
 void AddCandidate(const std::wstring& dir, const std::wstring& file,
                   std::vector<std::wstring>* candidates) {
   if (dir.empty()) return;
-  candidates->push_back(IsSeparator(dir.back()) ? dir + file : dir + L"\\" + file);
+  const bool ends_in_separator = IsSeparator(dir.c_str()[dir.size() - 1]);
+  candidates->push_back(ends_in_separator ? dir + file : dir + L"\\" + file);
 }
 
 }  // namespace

@@ -77,7 +77,7 @@ void ForEachDirectoryEntryW(const std::wstring& path, DirectoryEntryConsumerW* c
   EnsureLongPathPrefix(&directory);
   // A root (C:\) ends in its separator already; a second one would make the
   // verbatim path invalid.
-  if (directory.back() != L'\\') directory += L'\\';
+  if (directory.c_str()[directory.size() - 1] != L'\\') directory += L'\\';
   directory += L'*';
 
   WIN32_FIND_DATAW entry;

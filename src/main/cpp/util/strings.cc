@@ -30,12 +30,12 @@ int FirstBufferSize(size_t length) {
 template <typename Out, typename Convert>
 bool ConvertWithRetry(size_t input_length, Convert convert, Out* out, DWORD* error) {
   out->resize(FirstBufferSize(input_length));
-  int written = convert(&(*out)[0], static_cast<int>(out->size()));
+  int written = convert(out->data(), static_cast<int>(out->size()));
   if (written <= 0 && GetLastError() == ERROR_INSUFFICIENT_BUFFER) {
     int needed = convert(nullptr, 0);
     if (needed > 0) {
       out->resize(needed);
-      written = convert(&(*out)[0], needed);
+      written = convert(out->data(), needed);
     }
   }
   if (written <= 0) {
@@ -71,7 +71,7 @@ bool ConvertWholeStrictly(size_t input_length, Convert convert, Out* out) {
   const int size = convert(static_cast<int>(input_length), nullptr, 0);
   if (size <= 0) return false;
   out->resize(static_cast<size_t>(size));
-  if (convert(static_cast<int>(input_length), &(*out)[0], size) == size) return true;
+  if (convert(static_cast<int>(input_length), out->data(), size) == size) return true;
   out->clear();
   return false;
 }

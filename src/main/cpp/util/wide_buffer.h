@@ -39,7 +39,7 @@ bool FillWideBuffer(Call call, std::wstring* out, DWORD* error) {
   for (int attempt = 0; attempt < kWideBufferAttempts; ++attempt) {
     DWORD size = length;
     out->resize(size);  // size units plus the string's own NUL
-    length = call(&(*out)[0], size);
+    length = call(out->data(), size);
     if (length == 0) {
       *error = GetLastError();
       out->clear();

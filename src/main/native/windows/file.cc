@@ -15,13 +15,15 @@ using text::EqualIgnoringAsciiCase;
 // Only the first three characters count: "nul", "NUL.txt" and "Nullify" all
 // name the null device here.
 bool StartsWithNullDevice(const std::wstring& path) {
-  return path.size() >= 3 && EqualIgnoringAsciiCase(path[0], L'N') &&
-         EqualIgnoringAsciiCase(path[1], L'U') && EqualIgnoringAsciiCase(path[2], L'L');
+  // Through a pointer: the string's checked operator[] is a call each time.
+  const wchar_t* const p = path.c_str();
+  return path.size() >= 3 && EqualIgnoringAsciiCase(p[0], L'N') &&
+         EqualIgnoringAsciiCase(p[1], L'U') && EqualIgnoringAsciiCase(p[2], L'L');
 }
 
 bool HasDriveRootAt(const std::wstring& path, std::wstring::size_type p) {
-  return path.size() >= p + 3 && text::IsDriveLetter(path[p]) && path[p + 1] == L':' &&
-         path[p + 2] == L'\\';
+  const wchar_t* const at = path.c_str() + p;
+  return path.size() >= p + 3 && text::IsDriveLetter(at[0]) && at[1] == L':' && at[2] == L'\\';
 }
 
 // A "." or ".." segment after a backslash, followed by another or at the

@@ -83,7 +83,9 @@ bool ReparseDataNamesTarget(const uint8_t* data, size_t size, const std::wstring
   if (offset + length > size - kPathBufferAt) return false;
   const uint8_t* name = data + kPathBufferAt + offset + 2 * kNtPrefixUnits;
   for (size_t i = 0; i < n; ++i) {
-    if (!SameUnitIgnoringCase(static_cast<wchar_t>(GetU16(name + 2 * i)), target[i])) return false;
+    if (!SameUnitIgnoringCase(static_cast<wchar_t>(GetU16(name + 2 * i)), target.c_str()[i])) {
+      return false;
+    }
   }
   return true;
 }
