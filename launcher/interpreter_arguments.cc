@@ -36,8 +36,10 @@ std::vector<std::wstring> PythonArguments(const std::wstring& program,
 
 std::wstring JdwpAgentArgument(const std::wstring& port, const std::wstring& suspend,
                                const std::wstring& persistent_test_runner) {
-  std::wstring argument =
-      L"-agentlib:jdwp=transport=dt_socket,server=y,suspend=" + suspend + L",address=" + port;
+  std::wstring argument = L"-agentlib:jdwp=transport=dt_socket,server=y,suspend=";
+  argument += suspend;
+  argument += L",address=";
+  argument += port;
   if (persistent_test_runner == L"true") argument += L",quiet=y";
   return argument;
 }
