@@ -20,7 +20,10 @@ std::vector<std::wstring> BashArguments(const std::wstring& script,
 
 std::wstring SearchPathWithDirectoryFirst(const std::wstring& directory,
                                           const std::wstring& old_path) {
-  return directory + L";" + old_path;
+  std::wstring path = directory;
+  path += L';';
+  path += old_path;
+  return path;
 }
 
 std::vector<std::wstring> PythonArguments(const std::wstring& program,
