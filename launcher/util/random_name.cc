@@ -21,7 +21,8 @@ bool DrawFromSystem(uint32_t* value, std::string* reason) {
   unsigned int drawn = 0;
   const errno_t error = rand_s(&drawn);
   if (error != 0) {
-    *reason = "rand_s failed with error " + text::SignedDecimalText(error);
+    *reason = "rand_s failed with error ";
+    text::AppendSignedDecimal(error, reason);
     return false;
   }
   *value = drawn;
