@@ -1,5 +1,7 @@
 #include "launcher/program_search.h"
 
+#include <utility>
+
 #include "src/main/cpp/text/ascii.h"
 
 namespace zorvu::launcher {
@@ -21,8 +23,10 @@ bool IsAbsoluteDirectory(const std::wstring& dir) {
 void AddCandidate(const std::wstring& dir, const std::wstring& file,
                   std::vector<std::wstring>* candidates) {
   if (dir.empty()) return;
-  const bool ends_in_separator = IsSeparator(dir.c_str()[dir.size() - 1]);
-  candidates->push_back(ends_in_separator ? dir + file : dir + L"\\" + file);
+  std::wstring candidate = dir;
+  if (!IsSeparator(dir.c_str()[dir.size() - 1])) candidate += L'\\';
+  candidate += file;
+  candidates->push_back(std::move(candidate));
 }
 
 }  // namespace
