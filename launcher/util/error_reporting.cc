@@ -33,7 +33,7 @@ void WriteInUtf8Mode(FILE* stream, const std::wstring& text) {
 template <typename Char>
 void WriteReport(const wchar_t* prefix, const Char* format, va_list args) {
   std::wstring text = prefix;
-  text += FormatTextV(format, args);
+  AppendFormattedV(format, args, &text);
   text += L'\n';
   WriteInUtf8Mode(stderr, text);
 }

@@ -52,8 +52,8 @@ size_t AppendInteger(const Char* directive, va_list& args, std::wstring* out) {
 }
 
 template <typename Char>
-std::wstring Format(const Char* format, va_list args) {
-  std::wstring text;
+void Format(const Char* format, va_list args, std::wstring* out) {
+  std::wstring& text = *out;
   for (const Char* p = format; *p != '\0'; ++p) {
     if (p[0] != '%') {
       text.push_back(Unit(p[0]));
@@ -72,7 +72,6 @@ std::wstring Format(const Char* format, va_list args) {
       text.push_back(L'%');
     }
   }
-  return text;
 }
 
 }  // namespace
@@ -81,19 +80,29 @@ template <typename Char>
 std::wstring FormatText(const Char* format, ...) {
   va_list args;
   va_start(args, format);
-  std::wstring text = Format(format, args);
+  std::wstring text;
+  Format(format, args, &text);
   va_end(args);
   return text;
 }
 
 template <typename Char>
 std::wstring FormatTextV(const Char* format, va_list args) {
-  return Format(format, args);
+  std::wstring text;
+  Format(format, args, &text);
+  return text;
+}
+
+template <typename Char>
+void AppendFormattedV(const Char* format, va_list args, std::wstring* out) {
+  Format(format, args, out);
 }
 
 template std::wstring FormatText(const char* format, ...);
 template std::wstring FormatText(const wchar_t* format, ...);
 template std::wstring FormatTextV(const char* format, va_list args);
 template std::wstring FormatTextV(const wchar_t* format, va_list args);
+template void AppendFormattedV(const char* format, va_list args, std::wstring* out);
+template void AppendFormattedV(const wchar_t* format, va_list args, std::wstring* out);
 
 }  // namespace zorvu::launcher

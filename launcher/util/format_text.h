@@ -26,6 +26,9 @@ template <typename Char>
 std::wstring FormatText(const Char* format, ...);
 template <typename Char>
 std::wstring FormatTextV(const Char* format, va_list args);
+// FormatTextV appended to *out: no string of its own to copy from.
+template <typename Char>
+void AppendFormattedV(const Char* format, va_list args, std::wstring* out);
 
 }  // namespace zorvu::launcher
 
