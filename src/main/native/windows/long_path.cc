@@ -32,18 +32,15 @@ std::wstring GetLongPathWith(LongPathNameFunction get_long_path_name, const wcha
   }
   const std::wstring prefixed = WithLongPathPrefix(argument);
   DWORD size = get_long_path_name(prefixed.c_str(), nullptr, 0);
-  if (size == 0) {
-    const DWORD code = ::GetLastError();
-    return FormatWindowsErrorText(kFileSource, kLineLongPathName, "GetLongPathNameW", argument,
-                                  code);
-  }
-  for (int attempt = 0; attempt < kFillAttempts; ++attempt) {
+  // Every failure below ends in the one text for this call; only the code
+  // differs.
+  DWORD code = size == 0 ? ::GetLastError() : ERROR_INSUFFICIENT_BUFFER;
+  for (int attempt = 0; size != 0 && attempt < kFillAttempts; ++attempt) {
     std::unique_ptr<wchar_t[]> buffer(new wchar_t[size]());
     const DWORD written = get_long_path_name(prefixed.c_str(), buffer.get(), size);
     if (written == 0) {
-      const DWORD code = ::GetLastError();
-      return FormatWindowsErrorText(kFileSource, kLineLongPathName, "GetLongPathNameW", argument,
-                                    code);
+      code = ::GetLastError();
+      break;
     }
     // Below size: the long form and its NUL are in the buffer. Otherwise
     // written is the room the changed long form needs now.
@@ -53,8 +50,7 @@ std::wstring GetLongPathWith(LongPathNameFunction get_long_path_name, const wcha
     }
     size = written;
   }
-  return FormatWindowsErrorText(kFileSource, kLineLongPathName, "GetLongPathNameW", argument,
-                                ERROR_INSUFFICIENT_BUFFER);
+  return FormatWindowsErrorText(kFileSource, kLineLongPathName, "GetLongPathNameW", argument, code);
 }
 
 std::wstring GetLongPath(const wchar_t* path, std::unique_ptr<wchar_t[]>* result) {
