@@ -83,11 +83,11 @@ void ForEachDirectoryEntryW(const std::wstring& path, DirectoryEntryConsumerW* c
   WIN32_FIND_DATAW entry;
   ScopedFindHandle search(FindFirstFileW(directory.c_str(), &entry));
   if (!search.IsValid()) return;
-  directory.pop_back();
 
-  // One buffer for every entry's path: the directory without its prefix,
-  // then the name.
-  std::wstring entry_path(directory, kLongPathPrefixLength);
+  // One buffer for every entry's path: the directory without its prefix
+  // and its '*', then the name.
+  std::wstring entry_path(directory, kLongPathPrefixLength,
+                          directory.size() - kLongPathPrefixLength - 1);
   const size_t directory_length = entry_path.size();
   do {
     if (IsDotOrDotDot(entry.cFileName)) continue;
