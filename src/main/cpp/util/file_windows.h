@@ -27,6 +27,8 @@ std::pair<std::wstring, std::wstring> SplitWindowsPath(const std::wstring& path)
 std::wstring WindowsPathParent(const std::wstring& path);
 // HasLongPathPrefix, PrefixLongPathW and SkipLongPathPrefix: long_path.h.
 bool IsNullDevicePathW(const wchar_t* path);
+// Whether the first three units spell "NUL" in any case; path holds three.
+bool HasNullDeviceStem(const wchar_t* path);
 // Lower case; ends the process with exit code 36 when it cannot be read.
 std::wstring WorkingDirectoryW();
 char CurrentDriveLetter();

@@ -20,10 +20,7 @@ using zorvu::text::EqualIgnoringAsciiCase;
 using zorvu::text::IsDriveLetter;
 
 bool IsNullDevice(const wchar_t* p, size_t n) {
-  if (n == 3) {
-    return EqualIgnoringAsciiCase(p[0], L'N') && EqualIgnoringAsciiCase(p[1], L'U') &&
-           EqualIgnoringAsciiCase(p[2], L'L');
-  }
+  if (n == 3) return HasNullDeviceStem(p);
   return n == 9 && std::wmemcmp(p, L"/dev/null", 9) == 0;
 }
 
@@ -111,6 +108,11 @@ void FeedSkippingPrefix(const std::wstring& path, SegmentList* list) {
 }
 
 }  // namespace
+
+bool HasNullDeviceStem(const wchar_t* path) {
+  return EqualIgnoringAsciiCase(path[0], L'N') && EqualIgnoringAsciiCase(path[1], L'U') &&
+         EqualIgnoringAsciiCase(path[2], L'L');
+}
 
 bool IsNullDevicePathW(const wchar_t* path) {
   return path != nullptr && IsNullDevice(path, std::wcslen(path));

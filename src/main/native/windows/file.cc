@@ -2,23 +2,18 @@
 // This layer refuses paths that are not normalised rather than fixing them.
 #include <string>
 
-#include "src/main/cpp/text/ascii.h"
 #include "src/main/cpp/text/drive_letter.h"
+#include "src/main/cpp/util/file_windows.h"
 #include "src/main/cpp/util/long_path.h"
 #include "src/main/native/windows/file.h"
 
 namespace zorvu::windows {
 namespace {
 
-using text::EqualIgnoringAsciiCase;
-
 // Only the first three characters count: "nul", "NUL.txt" and "Nullify" all
 // name the null device here.
 bool StartsWithNullDevice(const std::wstring& path) {
-  // Through a pointer: the string's checked operator[] is a call each time.
-  const wchar_t* const p = path.c_str();
-  return path.size() >= 3 && EqualIgnoringAsciiCase(p[0], L'N') &&
-         EqualIgnoringAsciiCase(p[1], L'U') && EqualIgnoringAsciiCase(p[2], L'L');
+  return path.size() >= 3 && mintu_util::HasNullDeviceStem(path.c_str());
 }
 
 bool HasDriveRootAt(const std::wstring& path, std::wstring::size_type p) {
