@@ -41,9 +41,8 @@ ChildOutcome WaitFor(const ProcessCalls& calls, HANDLE process) {
   if (!calls.get_exit_code_process(process, &exit_code)) {
     return Failed(ChildOutcome::End::kExitCodeLost);
   }
-  ChildOutcome outcome;
-  outcome.code = exit_code;
-  return outcome;
+  // A value, not a named local: it is built in the caller's place.
+  return ChildOutcome{ChildOutcome::End::kExited, exit_code, std::string()};
 }
 
 // CreateProcessW as a launch has always called it (no inheritance, the
