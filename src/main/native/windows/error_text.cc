@@ -19,8 +19,9 @@ void AppendAscii(const wchar_t* text, std::wstring* out) { out->append(text); }
 const wchar_t kFileSource[] = L"src/main/native/windows/file";
 
 std::wstring WindowsErrorMessage(uint32_t code) {
-  if (code == 0) return std::wstring();
+  // One string for every return, so that it is built in the caller's place.
   std::wstring text;
+  if (code == 0) return text;
   uint32_t failure = 0;
   if (mintu_util::SystemMessageW(code, mintu_util::kUserDefaultLanguage, &text, &failure)) {
     return text;
