@@ -47,9 +47,9 @@ bool IsNormalizedAbsolutePath(const std::wstring& path) {
 }
 
 std::wstring WithLongPathPrefix(const std::wstring& path) {
-  if (path.empty() || StartsWithNullDevice(path)) return path;
+  // One string for every return, so that it is built in the caller's place.
   std::wstring prefixed = path;
-  mintu_util::EnsureLongPathPrefix(&prefixed);
+  if (!path.empty() && !StartsWithNullDevice(path)) mintu_util::EnsureLongPathPrefix(&prefixed);
   return prefixed;
 }
 
