@@ -46,8 +46,13 @@ size_t BoundedCut(const String& text, size_t limit) {
 template <typename String>
 String BoundedTextOf(const String& prefix, size_t total) {
   using Char = typename String::value_type;
-  if (total <= kMaxQuotedUnits) return prefix;
-  String bounded = prefix.substr(0, BoundedCut(prefix, kMaxQuotedUnits));
+  // One string for every return, so that it is built in the caller's place.
+  String bounded;
+  if (total <= kMaxQuotedUnits) {
+    bounded = prefix;
+    return bounded;
+  }
+  bounded.assign(prefix, 0, BoundedCut(prefix, kMaxQuotedUnits));
   // The launcher's own digits: no std::to_string and no 8-bit string just
   // for the tail.
   auto append = [&bounded](const char* ascii) {
