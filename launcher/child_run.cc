@@ -58,6 +58,15 @@ bool StartSuspended(const ProcessCalls& calls, const wchar_t* application, wchar
                               nullptr, &startup_info, info) != FALSE;
 }
 
+// A child whose first thread could not run: ended with the resume's error,
+// which is also the outcome's. Its own function, so that the outcome is
+// built in the caller's place.
+ChildOutcome EndUnresumed(const ProcessCalls& calls, HANDLE process) {
+  ChildOutcome outcome = Failed(ChildOutcome::End::kNotStarted);
+  calls.terminate_process(process, outcome.code);
+  return outcome;
+}
+
 }  // namespace
 
 const ProcessCalls& WindowsProcessCalls() { return kWindowsCalls; }
@@ -82,11 +91,8 @@ ChildOutcome RunChild(const ProcessCalls& calls, const wchar_t* application, wch
     calls.terminate_process(child.Process(), kControlCExit);
     return Interrupted();
   }
-  if (calls.resume_thread(child.Thread()) == kResumeFailed) {
-    ChildOutcome outcome = Failed(ChildOutcome::End::kNotStarted);
-    calls.terminate_process(child.Process(), outcome.code);
-    return outcome;
-  }
+  if (calls.resume_thread(child.Thread()) == kResumeFailed)
+    return EndUnresumed(calls, child.Process());
   return WaitFor(calls, child.Process());
 }
 
