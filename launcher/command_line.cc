@@ -1,10 +1,11 @@
 #include "launcher/command_line.h"
 
 namespace zorvu::launcher {
+namespace {
 
-std::wstring QuoteWindowsArgument(const std::wstring& argument) {
-  if (argument.empty()) return L"\"\"";
-  if (argument.find_first_of(L" \t\"") == std::wstring::npos) return argument;
+// The quoting proper. Its own function, so that the quoted string is built
+// in the caller's place.
+std::wstring Quoted(const std::wstring& argument) {
   std::wstring quoted;
   quoted.reserve(argument.size() + 2);
   quoted.push_back(L'"');
@@ -25,6 +26,14 @@ std::wstring QuoteWindowsArgument(const std::wstring& argument) {
   quoted.append(2 * backslashes, L'\\');
   quoted.push_back(L'"');
   return quoted;
+}
+
+}  // namespace
+
+std::wstring QuoteWindowsArgument(const std::wstring& argument) {
+  if (argument.empty()) return L"\"\"";
+  if (argument.find_first_of(L" \t\"") == std::wstring::npos) return argument;
+  return Quoted(argument);
 }
 
 std::wstring CommandLineText(const std::wstring& executable,
