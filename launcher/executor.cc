@@ -133,7 +133,7 @@ ExitStatus ExecuteLaunchWith(const ProcessCalls& calls, const LaunchPlan& plan,
     Explain(plan.print_mode == PrintMode::kCommand
                 ? "print mode: the command is printed, nothing is started"
                 : "print mode: the program's path is printed, nothing is started");
-    PrintToStdout("%ls", PrintedText(plan.executable, plan.print_mode, quoted_arguments).c_str());
+    PrintTextToStdout(PrintedText(plan.executable, plan.print_mode, quoted_arguments));
   } else {
     ApplyEnvironment(plan.child_environment);
     status = StartAndWait(calls, plan.executable, quoted_arguments, plan.console_window);

@@ -66,9 +66,11 @@ template <typename Char>
 void PrintToStdout(const Char* format, ...) {
   va_list args;
   va_start(args, format);
-  WriteInUtf8Mode(stdout, FormatTextV(format, args));
+  PrintTextToStdout(FormatTextV(format, args));
   va_end(args);
 }
+
+void PrintTextToStdout(const std::wstring& text) { WriteInUtf8Mode(stdout, text); }
 
 template void ReportError(const char* format, ...);
 template void ReportErrorAndExit(const char* format, ...);

@@ -29,6 +29,8 @@ void WriteErrorLine(const wchar_t* prefix, const Char* format, va_list args);
 // mode afterwards (the print modes use it).
 template <typename Char>
 void PrintToStdout(const Char* format, ...);
+// The same for a text already made, written as it is.
+void PrintTextToStdout(const std::wstring& text);
 
 }  // namespace zorvu::launcher
 
