@@ -68,32 +68,27 @@ class SegmentList {
     bool IsDotDot() const { return size == 2 && start[0] == L'.' && start[1] == L'.'; }
   };
 
+  // One push at the end: each push is the vector's growth code inlined.
   void Add(Segment s) {
     if (first) {
       first = false;
       drive = s.size == 2 && zorvu::text::IsAsciiDriveLetter(s.start[0]) && s.start[1] == L':';
       lone_dot = s.IsDot();
-      segments.push_back(s);
-      return;
-    }
-    if (s.IsDot()) {
-      if (segments.empty()) {
-        segments.push_back(s);
-        lone_dot = true;
+    } else if (s.IsDot()) {
+      if (!segments.empty()) return;
+      lone_dot = true;
+    } else {
+      if (lone_dot) {
+        segments.clear();
+        lone_dot = false;
       }
-      return;
+      if (s.IsDotDot() && !segments.empty() && !segments.back().IsDotDot()) {
+        // Nothing goes above a drive root.
+        if (!(drive && segments.size() == 1)) segments.pop_back();
+        return;
+      }
     }
-    if (lone_dot) {
-      segments.clear();
-      lone_dot = false;
-    }
-    if (!s.IsDotDot()) {
-      segments.push_back(s);
-    } else if (segments.empty() || segments.back().IsDotDot()) {
-      segments.push_back(s);
-    } else if (!(drive && segments.size() == 1)) {  // nothing goes above a drive root
-      segments.pop_back();
-    }
+    segments.push_back(s);
   }
 
   std::vector<Segment> segments;
