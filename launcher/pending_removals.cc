@@ -18,8 +18,13 @@ struct PendingRemovals {
     for (const std::wstring& dir : junction_dirs_) RemoveJunctionDirectory(dir);
   }
 
+  // A plain loop: the algorithm's unrolled search costs more than these
+  // short lists ever take.
   static void Add(const std::wstring& path, std::vector<std::wstring>* list) {
-    if (std::find(list->begin(), list->end(), path) == list->end()) list->push_back(path);
+    for (const std::wstring& listed : *list) {
+      if (listed == path) return;
+    }
+    list->push_back(path);
   }
   static void Drop(const std::wstring& path, std::vector<std::wstring>* list) {
     list->erase(std::remove(list->begin(), list->end(), path), list->end());
