@@ -188,7 +188,7 @@ std::wstring JavaBinaryLauncher::GetManifestJarDir(const std::wstring& path) con
 std::wstring JavaBinaryLauncher::GetJunctionBaseDir() const {
   std::wstring path = EnsureExeSuffix(GetOwnPath());
   path += L".j-";
-  path += run_id;
+  path += RunId();
   std::wstring normalized;
   if (!NormalizeForComparison(path, &normalized)) {
     ReportErrorAndExit("Failed to get normalized junction base directory.");

@@ -33,9 +33,7 @@ JavaBinaryLauncher::JavaBinaryLauncher(const LaunchInfoMap& launch_info,
                                        const std::wstring& own_path, int argc, wchar_t* argv[])
     : BinaryLauncherBase(launch_info, own_path, argc, argv,
                          JavaRunfilesLookups(launch_info, argc, argv)),
-      run_id(MakeRandomName(kRunIdLength)),
-      own_stem(StripExeSuffix(GetOwnPath())),
-      run_stem(own_stem + L"-" + run_id) {}
+      own_stem(StripExeSuffix(GetOwnPath())) {}
 
 std::optional<int32_t> JavaBinaryLauncher::GetJavaVersion() const {
   std::wstring text = LaunchInfoOrEmpty(launch_data::kJavaVersion);
@@ -50,8 +48,17 @@ std::optional<int32_t> JavaBinaryLauncher::GetJavaVersion() const {
   return version;
 }
 
+const std::wstring& JavaBinaryLauncher::RunId() const {
+  if (run_id.empty()) run_id = MakeRandomName(kRunIdLength);
+  return run_id;
+}
+
 std::wstring JavaBinaryLauncher::RunFilePath(const wchar_t* suffix) const {
-  return run_stem + suffix;
+  std::wstring path = own_stem;
+  path += L'-';
+  path += RunId();
+  path += suffix;
+  return path;
 }
 
 EnvironmentChange JavaBinaryLauncher::JavaRunfiles() const {

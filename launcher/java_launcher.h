@@ -48,6 +48,8 @@ class JavaBinaryLauncher : public BinaryLauncherBase {
   // Beside the launcher, named for this run: the name without ".exe", "-",
   // the run id, then suffix.
   std::wstring RunFilePath(const wchar_t* suffix) const;
+  // This run's random name, the same for all its files.
+  const std::wstring& RunId() const;
   std::wstring GetManifestJarDir(const std::wstring& path) const;
   std::wstring GetJunctionBaseDir() const;
 
@@ -58,11 +60,11 @@ class JavaBinaryLauncher : public BinaryLauncherBase {
   bool singlejar = false;
   bool print_javabin = false;
   int32_t classpath_limit = 7000;
-  std::wstring run_id;
   // The launcher's path without ".exe": the files of a run are named after it.
   std::wstring own_stem;
-  // own_stem, "-" and the run id: what RunFilePath's names begin with.
-  std::wstring run_stem;
+  // Drawn when a file of the run is first named. Most launches make none,
+  // and the first draw loads the system's random source (advapi32.dll).
+  mutable std::wstring run_id;
 };
 
 }  // namespace zorvu::launcher
