@@ -21,11 +21,11 @@ namespace {
 // manifest.
 constexpr uint64_t kOnes = 0x0101010101010101ull;
 constexpr uint64_t kHigh = 0x8080808080808080ull;
-constexpr uint64_t kBlanks = kOnes * ' ';
-constexpr uint64_t kLineFeeds = kOnes * '\n';
 constexpr uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
-// Pads a word read at the end of the bytes; none of the bytes the scan looks for.
+constexpr uint64_t kOtherMultiplier = 0xC2B2AE3D27D4EB4Full;
+// Pads a block read at the end of the bytes; none of the bytes the scan looks for.
 constexpr unsigned char kPad = 'x';
+constexpr size_t kBlock = 64;
 
 bool IsLittleEndian() {
   const uint16_t one = 1;
@@ -48,103 +48,76 @@ uint64_t LoadWord(const char* p) {
   return word;
 }
 
-// Fewer than eight bytes, padded.
-uint64_t LoadPartialWord(const char* p, size_t n) {
-  char b[8];
-  std::memset(b, kPad, sizeof(b));
-  std::memcpy(b, p, n);
-  return LoadWord(b);
+// The first n bytes (at most eight) from p, where fewer than eight may follow
+// p before end.
+uint64_t LoadFirstBytes(const char* p, size_t n, const char* end) {
+  uint64_t word;
+  if (end - p >= 8) {
+    word = LoadWord(p);
+  } else {
+    char b[8] = {};
+    std::memcpy(b, p, static_cast<size_t>(end - p));
+    word = LoadWord(b);
+  }
+  return n >= 8 ? word : n == 0 ? 0 : word & (~uint64_t{0} >> (64 - 8 * n));
 }
 
-// 0x80 in each byte of word below the byte of limit (at most 0x80), and
-// maybe in bytes above such a byte (a borrow's doing): only the lowest mark
-// is sure, and the scan never looks further.
-uint64_t BytesBelow(uint64_t word, uint64_t limit) { return (word - limit) & ~word & kHigh; }
+uint64_t RotateLeft(uint64_t word, int bits) { return word << bits | word >> (64 - bits); }
 
-// Likewise for bytes equal to the byte of pattern.
-uint64_t EqualBytes(uint64_t word, uint64_t pattern) { return BytesBelow(word ^ pattern, kOnes); }
-
-// The index of the lowest marked byte of a non-zero mask.
-size_t FirstMarked(uint64_t mask) {
-  const uint64_t lowest = (mask & (0 - mask)) >> 7;  // 1 << (8 * index)
-  return static_cast<size_t>((lowest * 0x0001020304050607ull) >> 56);
-}
-
-// The first n bytes of word.
-uint64_t LowBytes(uint64_t word, size_t n) {
-  return n == 0 ? 0 : word & (~uint64_t{0} >> (64 - 8 * n));
-}
-
-// Cheap per word; Finish's multiplication spreads the bits.
-uint64_t Mix(uint64_t hash, uint64_t word) { return (hash << 23 | hash >> 41) ^ word; }
-
-uint64_t Finish(uint64_t hash, size_t length) {
-  hash = (hash ^ length) * kMultiplier;
+// The same work for a key of any length: its first and last sixteen bytes
+// and its length. Keys that share all three are told apart by KeySet::Find.
+uint64_t HashOf(const char* key, const char* key_end, const char* end) {
+  const size_t n = static_cast<size_t>(key_end - key);
+  uint64_t a, b = 0, c = 0, d = 0;
+  if (n >= 16) {
+    a = LoadWord(key);
+    b = LoadWord(key + 8);
+    c = LoadWord(key_end - 16);
+    d = LoadWord(key_end - 8);
+  } else if (n >= 8) {
+    a = LoadWord(key);
+    b = LoadWord(key_end - 8);
+  } else {
+    a = LoadFirstBytes(key, n, end);
+  }
+  uint64_t hash =
+      (a ^ RotateLeft(b, 29)) * kMultiplier + (c ^ RotateLeft(d, 13)) * kOtherMultiplier;
+  hash = (hash ^ n) * kMultiplier;
   return hash ^ hash >> 32;
 }
 
-struct KeyEnd {
-  const char* at;  // the blank, LF or NUL that ends the key; end when none
-  uint64_t hash;   // of the bytes before it, as HashKey gives
-};
-
 #ifdef ZORVU_MANIFEST_SSE2
-__m128i LoadBlock(const char* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
-
-// One bit for each byte of the block equal to the byte c.
-unsigned EqualBits(__m128i block, char c) {
-  return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8(c))));
-}
-
-// Whether a byte of the block is below 0x21 (blank, LF, NUL, CR, tab...).
-bool HasByteBelow21(__m128i block) {
+// One bit for each of the sixteen bytes at p that is at most 0x20.
+uint64_t LowBits(const char* p) {
+  const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
   const __m128i low = _mm_min_epu8(block, _mm_set1_epi8(0x20));
-  return _mm_movemask_epi8(_mm_cmpeq_epi8(low, block)) != 0;
+  return static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(low, block)));
 }
 #endif
 
-// The first blank, LF or NUL from line on, hashing the bytes before it.
-KeyEnd ScanKey(const char* line, const char* end) {
-  uint64_t hash = 0;
-  const char* p = line;
+// A bit for each of the 64 bytes at p that may be a blank, LF or NUL: each
+// byte at most 0x20 (so also CR and tab), and on the word path some bytes
+// that a borrow marks. The scan looks at each marked byte itself.
+uint64_t Marks(const char* p) {
 #ifdef ZORVU_MANIFEST_SSE2
-  // A block hashes as its two words, so the hash is the eight-byte scan's.
-  for (; end - p >= 16; p += 16) {
-    const __m128i block = LoadBlock(p);
-    if (HasByteBelow21(block)) {
-      const unsigned mask = EqualBits(block, ' ') | EqualBits(block, '\n') | EqualBits(block, 0);
-      if (mask != 0) {
-        size_t i = static_cast<size_t>(std::countr_zero(mask));
-        const char* word = p;
-        if (i >= 8) {
-          hash = Mix(hash, LoadWord(word));
-          word += 8;
-          i -= 8;
-        }
-        return {word + i, Finish(Mix(hash, LowBytes(LoadWord(word), i)),
-                                 static_cast<size_t>(word - line) + i)};
-      }
-    }
-    hash = Mix(Mix(hash, LoadWord(p)), LoadWord(p + 8));
+  return LowBits(p) | LowBits(p + 16) << 16 | LowBits(p + 32) << 32 | LowBits(p + 48) << 48;
+#else
+  uint64_t marks = 0;
+  for (size_t i = 0; i < kBlock; i += 8) {
+    const uint64_t word = LoadWord(p + i);
+    const uint64_t high = (word - kOnes * 0x21) & ~word & kHigh;  // every byte below 0x21
+    marks |= ((high >> 7) * 0x0102040810204080ull >> 56) << i;    // its top bits, gathered
   }
+  return marks;
 #endif
-  for (;; p += 8) {
-    const size_t left = static_cast<size_t>(end - p);
-    const uint64_t word = left >= 8 ? LoadWord(p) : LoadPartialWord(p, left);
-    // One test for the common word, which holds no byte below 0x21 (blank,
-    // LF, NUL, CR, tab...).
-    if (BytesBelow(word, kOnes * 0x21) != 0) {
-      // Rarely a CR or a tab, which the key may hold.
-      const uint64_t mask =
-          EqualBytes(word, kBlanks) | EqualBytes(word, kLineFeeds) | EqualBytes(word, 0);
-      if (mask != 0) {
-        const size_t i = FirstMarked(mask);
-        return {p + i, Finish(Mix(hash, LowBytes(word, i)), static_cast<size_t>(p - line) + i)};
-      }
-    }
-    if (left <= 8) return {end, 0};
-    hash = Mix(hash, word);
-  }
+}
+
+// Likewise for the last, short block, padded.
+uint64_t LastMarks(const char* p, size_t n) {
+  char block[kBlock];
+  std::memset(block, kPad, sizeof(block));
+  std::memcpy(block, p, n);
+  return Marks(block);
 }
 
 bool HasHighByte(std::string_view bytes) {
@@ -165,22 +138,14 @@ std::string_view ValueOf(const char* blank, const char* line_end, const char* en
   return std::string_view(value, static_cast<size_t>(text_end - value));
 }
 
-}  // namespace
-
-const char* FindLineFeed(const char* p, const char* end) {
-#ifdef ZORVU_MANIFEST_SSE2
-  for (; end - p >= 16; p += 16) {
-    if (const unsigned mask = EqualBits(LoadBlock(p), '\n')) return p + std::countr_zero(mask);
-  }
-#endif
-  for (; end - p >= 8; p += 8) {
-    if (uint64_t mask = EqualBytes(LoadWord(p), kLineFeeds)) return p + FirstMarked(mask);
-  }
-  for (; p < end; ++p) {
-    if (*p == '\n') return p;
-  }
-  return end;
+// The text of a bad line that ends at stop (its LF or NUL, or the end).
+std::string_view BadLine(const char* line, const char* stop, const char* end) {
+  const char* text_end = stop;
+  if (stop != end && *stop == '\n' && stop > line && stop[-1] == '\r') --text_end;
+  return std::string_view(line, static_cast<size_t>(text_end - line));
 }
+
+}  // namespace
 
 KeySet::KeySet(const std::vector<std::string>& wanted) {
   size_t capacity = 16;
@@ -197,6 +162,7 @@ KeySet::KeySet(const std::vector<std::string>& wanted) {
     hashes.push_back(hash);
     slots[slot] = static_cast<uint32_t>(keys.size());
     filter[hash >> 56] |= uint64_t{1} << (hash >> 50 & 63);
+    if (key.size() < kShortKey) lengths[key.size() >> 6] |= uint64_t{1} << (key.size() & 63);
     if (key.find("\xEF\xBF\xBD") != std::string::npos) has_replacement_character = true;
   }
 }
@@ -211,47 +177,63 @@ size_t KeySet::Find(std::string_view key, uint64_t hash) const {
 }
 
 uint64_t KeySet::HashKey(std::string_view key) {
-  uint64_t hash = 0;
-  size_t i = 0;
-  for (; key.size() - i >= 8; i += 8) hash = Mix(hash, LoadWord(key.data() + i));
-  const size_t rest = key.size() - i;
-  return Finish(Mix(hash, rest == 0 ? 0 : LowBytes(LoadPartialWord(key.data() + i, rest), rest)),
-                key.size());
+  return HashOf(key.data(), key.data() + key.size(), key.data() + key.size());
 }
 
+// Walks the marked bytes of each block in order: in a line's key, the first
+// blank ends it and an LF or NUL makes the line bad; after the blank, only
+// an LF matters.
 ScanResult ScanManifest(std::string_view bytes, const KeySet& keys, Utf8Repair repair) {
   ScanResult result;
   result.values.resize(keys.size());
   size_t missing = keys.size();
   const bool repairs = repair != nullptr && keys.HasReplacementCharacter();
   const char* const end = bytes.data() + bytes.size();
-  for (const char* line = bytes.data(); line < end;) {
-    const KeyEnd key_end = ScanKey(line, end);
-    if (key_end.at == end || *key_end.at != ' ') {
-      const char* text_end = key_end.at;
-      if (text_end != end && *text_end == '\n' && text_end > line && text_end[-1] == '\r') {
-        --text_end;
+  const char* line = bytes.data();
+  const char* blank = nullptr;   // the line's, once found
+  size_t found = KeySet::kNone;  // the key whose value the line is
+  for (const char* block = bytes.data(); block < end; block += kBlock) {
+    const size_t left = static_cast<size_t>(end - block);
+    uint64_t marks = left >= kBlock ? Marks(block) : LastMarks(block, left);
+    for (; marks != 0; marks &= marks - 1) {
+      const char* const p = block + std::countr_zero(marks);
+      if (blank != nullptr) {
+        if (*p != '\n') continue;
+        if (found != KeySet::kNone) {
+          result.values[found] = ValueOf(blank, p, end);
+          found = KeySet::kNone;
+          --missing;
+        }
+        line = p + 1;
+        blank = nullptr;
+      } else if (*p == ' ') {
+        blank = p;
+        if (missing == 0) continue;
+        const std::string_view key(line, static_cast<size_t>(p - line));
+        size_t index = KeySet::kNone;
+        if (keys.MayHoldLength(key.size())) {
+          const uint64_t hash = HashOf(line, p, end);
+          if (keys.MayHold(hash)) index = keys.Find(key, hash);
+        }
+        // A repair makes each malformed part of at most four bytes three bytes
+        // long, so a key over twice the longest cannot match; it is not copied.
+        if (index == KeySet::kNone && repairs && (key.size() + 1) / 2 <= keys.longest() &&
+            HasHighByte(key) && !text::IsValidUtf8(key)) {
+          index = keys.Find(repair(key));
+        }
+        if (index != KeySet::kNone && !result.values[index]) found = index;
+      } else if (*p == '\n' || *p == '\0') {
+        result.ok = false;
+        result.bad_line = BadLine(line, p, end);
+        return result;
       }
-      result.ok = false;
-      result.bad_line = std::string_view(line, static_cast<size_t>(text_end - line));
-      return result;
     }
-    const char* const line_end = FindLineFeed(key_end.at + 1, end);
-    if (missing > 0) {
-      const std::string_view key(line, static_cast<size_t>(key_end.at - line));
-      size_t index = keys.MayHold(key_end.hash) ? keys.Find(key, key_end.hash) : KeySet::kNone;
-      // A repair makes each malformed part of at most four bytes three bytes
-      // long, so a key over twice the longest cannot match; it is not copied.
-      if (index == KeySet::kNone && repairs && (key.size() + 1) / 2 <= keys.longest() &&
-          HasHighByte(key) && !text::IsValidUtf8(key)) {
-        index = keys.Find(repair(key));
-      }
-      if (index != KeySet::kNone && !result.values[index]) {
-        result.values[index] = ValueOf(key_end.at, line_end, end);
-        --missing;
-      }
-    }
-    line = line_end + 1;
+  }
+  if (blank == nullptr && line < end) {
+    result.ok = false;
+    result.bad_line = BadLine(line, end, end);
+  } else if (found != KeySet::kNone) {
+    result.values[found] = ValueOf(blank, end, end);
   }
   return result;
 }

@@ -39,12 +39,18 @@ class KeySet {
   // False for most hashes that are not of a key: nearly every line of a
   // manifest is turned away by this alone.
   bool MayHold(uint64_t hash) const { return (filter[hash >> 56] >> (hash >> 50 & 63)) & 1; }
+  // Likewise for most lengths that no key has, before any hash: a launch
+  // with a few keys turns away nearly every line by its length alone.
+  bool MayHoldLength(size_t length) const {
+    if (length >= kShortKey) return longest_key >= kShortKey;
+    return (lengths[length >> 6] >> (length & 63)) & 1;
+  }
   // Only then can a line whose runfiles path is not valid UTF-8 match.
   bool HasReplacementCharacter() const { return has_replacement_character; }
   // Bytes of the longest key.
   size_t longest() const { return longest_key; }
 
-  // Equal to what the scan computes on the fly while it looks for the blank.
+  // Equal to what the scan computes for the runfiles path of each line.
   static uint64_t HashKey(std::string_view key);
 
  private:
@@ -52,7 +58,9 @@ class KeySet {
   std::vector<uint64_t> hashes;
   std::vector<uint32_t> slots;  // open addressing: index + 1, 0 when free
   int shift = 64;
-  uint64_t filter[256] = {};  // a bit for each 14-bit hash prefix of a key
+  static constexpr size_t kShortKey = 256;
+  uint64_t filter[256] = {};              // a bit for each 14-bit hash prefix of a key
+  uint64_t lengths[kShortKey / 64] = {};  // a bit for the length of each shorter key
   bool has_replacement_character = false;
   size_t longest_key = 0;
 };
@@ -74,10 +82,6 @@ struct ScanResult {
 // runfiles path is not valid UTF-8 is looked up as repair makes it; when
 // repair is null such a line matches no key.
 ScanResult ScanManifest(std::string_view bytes, const KeySet& keys, Utf8Repair repair);
-
-// The first LF in [p, end), or end; eight bytes at a time, since a byte loop
-// (which is what some C runtimes' memchr is) runs several times slower.
-const char* FindLineFeed(const char* p, const char* end);
 
 }  // namespace zorvu::manifest
 
