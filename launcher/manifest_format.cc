@@ -112,14 +112,6 @@ uint64_t Marks(const char* p) {
 #endif
 }
 
-// Likewise for the last, short block, padded.
-uint64_t LastMarks(const char* p, size_t n) {
-  char block[kBlock];
-  std::memset(block, kPad, sizeof(block));
-  std::memcpy(block, p, n);
-  return Marks(block);
-}
-
 bool HasHighByte(std::string_view bytes) {
   for (char c : bytes) {
     if (static_cast<unsigned char>(c) >= 0x80) return true;
@@ -194,7 +186,16 @@ ScanResult ScanManifest(std::string_view bytes, const KeySet& keys, Utf8Repair r
   size_t found = KeySet::kNone;  // the key whose value the line is
   for (const char* block = bytes.data(); block < end; block += kBlock) {
     const size_t left = static_cast<size_t>(end - block);
-    uint64_t marks = left >= kBlock ? Marks(block) : LastMarks(block, left);
+    // The last, short block is padded; one call of Marks for both, which
+    // the compiler then inlines (6% of the scan on the host).
+    const char* source = block;
+    char last[kBlock];
+    if (left < kBlock) {
+      std::memset(last, kPad, sizeof(last));
+      std::memcpy(last, block, left);
+      source = last;
+    }
+    uint64_t marks = Marks(source);
     for (; marks != 0; marks &= marks - 1) {
       const char* const p = block + std::countr_zero(marks);
       if (blank != nullptr) {
