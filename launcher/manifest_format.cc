@@ -19,8 +19,6 @@ namespace {
 
 // Many bytes at a time: the scan is the whole cost of a launch with a big
 // manifest.
-constexpr uint64_t kOnes = 0x0101010101010101ull;
-constexpr uint64_t kHigh = 0x8080808080808080ull;
 constexpr uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
 constexpr uint64_t kOtherMultiplier = 0xC2B2AE3D27D4EB4Full;
 // Pads a block read at the end of the bytes; none of the bytes the scan looks for.
@@ -102,6 +100,8 @@ uint64_t Marks(const char* p) {
 #ifdef ZORVU_MANIFEST_SSE2
   return LowBits(p) | LowBits(p + 16) << 16 | LowBits(p + 32) << 32 | LowBits(p + 48) << 48;
 #else
+  constexpr uint64_t kOnes = 0x0101010101010101ull;
+  constexpr uint64_t kHigh = 0x8080808080808080ull;
   uint64_t marks = 0;
   for (size_t i = 0; i < kBlock; i += 8) {
     const uint64_t word = LoadWord(p + i);
