@@ -17,12 +17,12 @@
 namespace zorvu::manifest {
 namespace {
 
-// Many bytes at a time: the scan is the whole cost of a launch with a big
-// manifest.
 constexpr uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
 constexpr uint64_t kOtherMultiplier = 0xC2B2AE3D27D4EB4Full;
 // Pads a block read at the end of the bytes; none of the bytes the scan looks for.
 constexpr unsigned char kPad = 'x';
+// The scan takes this many bytes at a time: it is the whole cost of a launch
+// with a big manifest.
 constexpr size_t kBlock = 64;
 
 bool IsLittleEndian() {
@@ -46,18 +46,15 @@ uint64_t LoadWord(const char* p) {
   return word;
 }
 
-// The first n bytes (at most eight) from p, where fewer than eight may follow
-// p before end.
-uint64_t LoadFirstBytes(const char* p, size_t n, const char* end) {
-  uint64_t word;
-  if (end - p >= 8) {
-    word = LoadWord(p);
-  } else {
+// The n bytes (fewer than eight) of a key at p, where fewer than eight may
+// follow p before end.
+uint64_t LoadShortKey(const char* p, size_t n, const char* end) {
+  if (end - p < 8) {
     char b[8] = {};
-    std::memcpy(b, p, static_cast<size_t>(end - p));
-    word = LoadWord(b);
+    std::memcpy(b, p, n);
+    return LoadWord(b);
   }
-  return n >= 8 ? word : n == 0 ? 0 : word & (~uint64_t{0} >> (64 - 8 * n));
+  return n == 0 ? 0 : LoadWord(p) & (~uint64_t{0} >> (64 - 8 * n));
 }
 
 uint64_t RotateLeft(uint64_t word, int bits) { return word << bits | word >> (64 - bits); }
@@ -76,7 +73,7 @@ uint64_t HashOf(const char* key, const char* key_end, const char* end) {
     a = LoadWord(key);
     b = LoadWord(key_end - 8);
   } else {
-    a = LoadFirstBytes(key, n, end);
+    a = LoadShortKey(key, n, end);
   }
   uint64_t hash =
       (a ^ RotateLeft(b, 29)) * kMultiplier + (c ^ RotateLeft(d, 13)) * kOtherMultiplier;
