@@ -6,8 +6,9 @@
 # OUTPUT (relative to the current binary directory). The records are
 # binary_type, then RECORDS in their order, then the lines of RECORDS_FILE
 # (relative to the current source directory). RECORDS may hold generator
-# expressions; a value with a line break belongs in no records file and is
-# refused.
+# expressions that do not depend on the configuration (the output is one
+# file for all of them); a value with a line break belongs in no records
+# file and is refused.
 #
 # Inline records are written to a file at generate time, rewritten only when
 # they change, and the stamp step depends on it: every generator then sees a
@@ -40,17 +41,13 @@ function(zorvu_add_launcher name)
   set(content "binary_type=${arg_BINARY_TYPE}\n")
   foreach(record IN LISTS arg_RECORDS)
     if(record MATCHES "[\r\n]")
+      string(REPLACE "\r" "\\r" record "${record}")
+      string(REPLACE "\n" "\\n" record "${record}")
       message(FATAL_ERROR "${where}: the record \"${record}\" holds a line break")
     endif()
     string(APPEND content "${record}\n")
   endforeach()
-  # One file per configuration, so that records may differ by configuration.
-  get_property(multi_config GLOBAL PROPERTY GENERATOR_IS_MULTI_CONFIG)
-  set(records "${CMAKE_CURRENT_BINARY_DIR}/zorvu_launcher/${name}")
-  if(multi_config)
-    string(APPEND records "-$<CONFIG>")
-  endif()
-  string(APPEND records ".records")
+  set(records "${CMAKE_CURRENT_BINARY_DIR}/zorvu_launcher/${name}.records")
   file(GENERATE OUTPUT "${records}" CONTENT "${content}")
   set(records_args --records-file "${records}")
   set(records_file "")
