@@ -2,9 +2,9 @@
 # consumer_test.sh TGZ VERSION BRIDGE_CLIENT [BRIDGE_ENV]: the Linux release
 # archive as a CMake user meets it. Unpacked into an empty directory, it is
 # the prefix that find_package(zorvu_launcher) accepts; the project in
-# consumer/ stamps a Bash and a Python target with zorvu_add_launcher, with
-# each generator named below, and the targets run under Wine on the host's
-# real bash and python3 (copies of the bridge client stand in for them).
+# consumer/ stamps a Bash and a Python target with zorvu_add_launcher, in
+# each way of building named below, and the targets run under Wine on the
+# host's real bash and python3 (copies of the bridge client stand in).
 # A changed launcher, stamping tool, inline record or records file restamps
 # what it concerns, and nothing else does. Exit 77: the archive was not
 # made (scripts/package), or the bridge's host service does not listen.
@@ -65,40 +65,49 @@ rebuild() {
   done
 }
 
-for generator in Ninja "Unix Makefiles"; do
-  build=$work/build-${generator// /-}
-  src=$work/src-${generator// /-}  # a copy, for the records file to change
+# Each way to build: Ninja, Unix Makefiles, and a cross build for Windows
+# whose toolchain file looks for packages only in the target's root, where
+# the package's folder is named instead.
+for way in ninja makefiles cross; do
+  case $way in
+    ninja) args=(-G Ninja -DCMAKE_PREFIX_PATH="$prefix") ;;
+    makefiles) args=(-G "Unix Makefiles" -DCMAKE_PREFIX_PATH="$prefix") ;;
+    cross) args=(-G Ninja -DCMAKE_TOOLCHAIN_FILE="$here/../../cmake/mingw-w64-x86_64.cmake"
+      -Dzorvu_launcher_DIR="$prefix/share/cmake/zorvu_launcher") ;;
+  esac
+  build=$work/build-$way
+  src=$work/src-$way  # a copy, for the records file to change
   cp -r "$here/consumer" "$src"
-  cmake -S "$src" -B "$build" -G "$generator" -DCMAKE_PREFIX_PATH="$prefix" \
-    -DTOOLS_DIR="$work/tools" >"$work/configure.log" 2>&1 || fail "$generator: $(cat "$work/configure.log")"
+  cmake -S "$src" -B "$build" "${args[@]}" -DTOOLS_DIR="$work/tools" \
+    >"$work/configure.log" 2>&1 || fail "$way: $(cat "$work/configure.log")"
   grep -qx -- "-- zorvu_launcher $version" "$work/configure.log" \
-    || fail "$generator: no version $version in: $(cat "$work/configure.log")"
-  cmake --build "$build" >"$work/build.log" 2>&1 || fail "$generator: $(cat "$work/build.log")"
-  expect "$generator: hello.exe" "$(records_of "$build/hello.exe")" "$(hello_records hello.sh)"
-  expect "$generator: greet.exe" "$(records_of "$build/bin/greet.exe")" \
+    || fail "$way: no version $version in: $(cat "$work/configure.log")"
+  cmake --build "$build" >"$work/build.log" 2>&1 || fail "$way: $(cat "$work/build.log")"
+  expect "$way: hello.exe" "$(records_of "$build/hello.exe")" "$(hello_records hello.sh)"
+  expect "$way: greet.exe" "$(records_of "$build/bin/greet.exe")" \
     "$(greet_records python_file_short_path=app/greet.py)"
-  expect "$generator: launcher version" "$("$stamp" --print "$build/hello.exe" | head -1)" \
+  expect "$way: launcher version" "$("$stamp" --print "$build/hello.exe" | head -1)" \
     "# launcher version $version"
 
   status=0
   out=$(wine "$build/hello.exe" a "b c" 2>"$work/run.err") || status=$?
-  expect "$generator: hello.exe output" "$out$(cat "$work/run.err")" "hello from bash: [a] [b c]"
-  expect "$generator: hello.exe exit code" "$status" 3
+  expect "$way: hello.exe output" "$out$(cat "$work/run.err")" "hello from bash: [a] [b c]"
+  expect "$way: hello.exe exit code" "$status" 3
   status=0
   out=$(wine "$build/bin/greet.exe" x é 2>"$work/run.err") || status=$?
-  expect "$generator: greet.exe output" "$out$(cat "$work/run.err")" "greetings from python: [x] [é]"
-  expect "$generator: greet.exe exit code" "$status" 4
+  expect "$way: greet.exe output" "$out$(cat "$work/run.err")" "greetings from python: [x] [é]"
+  expect "$way: greet.exe exit code" "$status" 4
 
   rebuild "$build" -
   rebuild "$build" "hello greet" "$prefix/bin/launcher.exe"
   rebuild "$build" "hello greet" "$stamp"
   sed -i 's|app/greet.py|app/other.py|' "$src/greet.records"
   rebuild "$build" greet
-  expect "$generator: greet.exe restamped" "$(records_of "$build/bin/greet.exe")" \
+  expect "$way: greet.exe restamped" "$(records_of "$build/bin/greet.exe")" \
     "$(greet_records python_file_short_path=app/other.py)"
   cmake "$build" -DHELLO_SCRIPT=other.sh >"$work/configure.log" 2>&1 || fail "$(cat "$work/configure.log")"
   rebuild "$build" hello
-  expect "$generator: hello.exe restamped" "$(records_of "$build/hello.exe")" "$(hello_records other.sh)"
+  expect "$way: hello.exe restamped" "$(records_of "$build/hello.exe")" "$(hello_records other.sh)"
   cmake "$build" >"$work/configure.log" 2>&1 || fail "$(cat "$work/configure.log")"
   rebuild "$build" -
 done
