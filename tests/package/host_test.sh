@@ -36,8 +36,7 @@ configure() {  # configure DIR [ARGS...]: 0 when configured, its output in DIR.l
 
 project "$work/no_launcher" 'find_package(zorvu_launcher 0.2 CONFIG REQUIRED)'
 configure "$work/no_launcher" && fail "found without a launcher.exe"
-grep -qF "$prefix/share/cmake/zorvu_launcher/../../../bin/launcher.exe is missing." "$work/no_launcher.log" \
-  || grep -qF "$prefix/bin/launcher.exe is missing." "$work/no_launcher.log" \
+grep -qF "$prefix/bin/launcher.exe is missing." "$work/no_launcher.log" \
   || fail "no reason for the missing launcher: $(cat "$work/no_launcher.log")"
 printf 'MZ stand-in' >"$prefix/bin/launcher.exe"  # no version: --print shows records only
 
