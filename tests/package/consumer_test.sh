@@ -1,20 +1,23 @@
 #!/usr/bin/env bash
-# consumer_test.sh TGZ VERSION BRIDGE_CLIENT [BRIDGE_ENV]: the Linux release
-# archive as a CMake user meets it. Unpacked into an empty directory, it is
-# the prefix that find_package(zorvu_launcher) accepts; the project in
-# consumer/ stamps a Bash and a Python target with zorvu_add_launcher, in
-# each way of building named below, and the targets run under Wine on the
-# host's real bash and python3 (copies of the bridge client stand in).
-# A changed launcher, stamping tool, inline record or records file restamps
-# what it concerns, and nothing else does. Exit 77: the archive was not
-# made (scripts/package), or the bridge's host service does not listen.
+# consumer_test.sh ZIP TGZ VERSION BRIDGE_CLIENT [BRIDGE_ENV]: the release
+# archives as a CMake user meets them. Unpacked into an empty directory,
+# each is a prefix that find_package(zorvu_launcher) accepts. With the
+# Linux one, the project in consumer/ stamps a Bash and a Python target
+# with zorvu_add_launcher, in each way of building named below, and the
+# targets run under Wine on the host's real bash and python3 (copies of
+# the bridge client stand in). A changed launcher, stamping tool, inline
+# record or records file restamps what it concerns, and nothing else does.
+# Exit 77: the archives were not made (scripts/package), or the bridge's
+# host service does not listen.
 set -euo pipefail
-tgz=$1 version=$2 bridge_client=$3 bridge_env=${4:-}
+zip=$1 tgz=$2 version=$3 bridge_client=$4 bridge_env=${5:-}
 here=$(cd "$(dirname "$0")" && pwd)
-if [ ! -f "$tgz" ]; then
-  echo "skipped: $tgz is missing; scripts/package makes the release archives"
-  exit 77
-fi
+for archive in "$zip" "$tgz"; do
+  if [ ! -f "$archive" ]; then
+    echo "skipped: $archive is missing; scripts/package makes the release archives"
+    exit 77
+  fi
+done
 if [ -z "${ZORVU_BRIDGE_PORT:-}" ] && [ -n "$bridge_env" ] && [ -f "$bridge_env" ]; then
   set -a && . "$bridge_env" && set +a
 fi
@@ -28,6 +31,22 @@ fail() { echo "FAIL: $*"; exit 1; }
 expect() {  # expect WHAT ACTUAL EXPECTED
   [ "$2" == "$3" ] || fail "$1: got $(printf %q "$2"), want $(printf %q "$3")"
 }
+
+# The Windows archive, for a native Windows build: found here too, with
+# its own stamp.exe (which this host cannot run at build time).
+mkdir -p "$work/zip" "$work/find"
+unzip -q "$zip" -d "$work/zip"
+printf '%s\n' 'cmake_minimum_required(VERSION 3.25)' 'project(find LANGUAGES NONE)' \
+  'find_package(zorvu_launcher 0.2 CONFIG REQUIRED)' \
+  'foreach(tool stamp launcher)' \
+  '  get_target_property(file zorvu_launcher::${tool} IMPORTED_LOCATION)' \
+  '  message(STATUS "${tool} ${zorvu_launcher_VERSION} ${file}")' \
+  'endforeach()' >"$work/find/CMakeLists.txt"
+zip_root=$work/zip/zorvu-launcher-$version-windows-x64
+cmake -S "$work/find" -B "$work/find/build" -DCMAKE_PREFIX_PATH="$zip_root" \
+  >"$work/find.log" 2>&1 || fail "the Windows archive: $(cat "$work/find.log")"
+expect "the Windows archive's targets" "$(grep -E '^-- (stamp|launcher) ' "$work/find.log")" \
+  "-- stamp $version $zip_root/bin/stamp.exe"$'\n'"-- launcher $version $zip_root/bin/launcher.exe"
 
 prefix=$work/prefix
 mkdir -p "$prefix" "$work/tools"
