@@ -13,6 +13,8 @@
 # Inline records are written to a file at generate time, rewritten only when
 # they change, and the stamp step depends on it: every generator then sees a
 # changed record, as it sees a changed launcher, stamping tool or RECORDS_FILE.
+# Build hosts keep older CMake than this project needs (Debian 11 has 3.18):
+# nothing in the package is newer than 3.7 (PARSE_ARGV).
 
 function(zorvu_add_launcher name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "BINARY_TYPE;RECORDS_FILE;OUTPUT" "RECORDS")
@@ -35,8 +37,8 @@ function(zorvu_add_launcher name)
   if(DEFINED arg_OUTPUT)
     set(output "${arg_OUTPUT}")
   endif()
-  cmake_path(ABSOLUTE_PATH output BASE_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}" NORMALIZE)
-  cmake_path(GET output PARENT_PATH output_dir)
+  get_filename_component(output "${output}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_BINARY_DIR}")
+  get_filename_component(output_dir "${output}" DIRECTORY)
 
   set(content "binary_type=${arg_BINARY_TYPE}\n")
   foreach(record IN LISTS arg_RECORDS)
@@ -52,12 +54,12 @@ function(zorvu_add_launcher name)
   set(records_args --records-file "${records}")
   set(records_file "")
   if(DEFINED arg_RECORDS_FILE)
-    cmake_path(ABSOLUTE_PATH arg_RECORDS_FILE BASE_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}"
-               NORMALIZE OUTPUT_VARIABLE records_file)
+    get_filename_component(records_file "${arg_RECORDS_FILE}" ABSOLUTE
+                           BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
     list(APPEND records_args --records-file "${records_file}")
   endif()
 
-  cmake_path(GET output FILENAME output_name)
+  get_filename_component(output_name "${output}" NAME)
   add_custom_command(OUTPUT "${output}"
     COMMAND "${CMAKE_COMMAND}" -E make_directory "${output_dir}"
     COMMAND zorvu_launcher::stamp --launcher "$<TARGET_FILE:${launcher}>" --output "${output}"
