@@ -29,7 +29,8 @@ function(zorvu_add_launcher name)
   set(launcher zorvu_launcher::launcher)
   foreach(required IN ITEMS zorvu_launcher::stamp ${launcher})
     if(NOT TARGET ${required})
-      message(FATAL_ERROR "${where}: no target ${required}: find_package(zorvu_launcher) first")
+      message(FATAL_ERROR "${where}: no target ${required}: find_package(zorvu_launcher) first "
+                          "(a Linux build of its source tree needs ZORVU_LAUNCHER_EXE)")
     endif()
   endforeach()
 

@@ -75,7 +75,7 @@ zorvu_add_launcher(t BINARY_TYPE Bash RECORDS x=y \"a=b\\r\\nc=d\")"
   'zorvu_add_launcher(t): the record "a=b\r\nc=d" holds a line break'
   "include($prefix/share/cmake/zorvu_launcher/zorvu_add_launcher.cmake)
 zorvu_add_launcher(t BINARY_TYPE Bash)"
-  'zorvu_add_launcher(t): no target zorvu_launcher::stamp: find_package(zorvu_launcher) first'
+  'zorvu_add_launcher(t): no target zorvu_launcher::stamp: find_package(zorvu_launcher) first (a Linux build of its source tree needs ZORVU_LAUNCHER_EXE)'
 )
 for ((i = 0; i < ${#misuse[@]}; i += 2)); do
   dir=$work/misuse-$i
@@ -102,7 +102,11 @@ parent=$work/parent
 mkdir -p "$parent"
 cp "$here/parent/CMakeLists.txt" "$parent/"
 cmake -S "$parent" -B "$parent/build" -G Ninja -DZORVU_SOURCE_DIR="$source" \
-  -DZORVU_LAUNCHER_EXE="$prefix/bin/launcher.exe" >"$work/parent.log" 2>&1 || fail "$(cat "$work/parent.log")"
+  >"$work/parent.log" 2>&1 && fail "a Linux parent stamped without a launcher.exe"
+expect "a Linux parent without a launcher.exe" "$(error_of "$work/parent.log")" \
+  'zorvu_add_launcher(tool): no target zorvu_launcher::launcher: find_package(zorvu_launcher) first (a Linux build of its source tree needs ZORVU_LAUNCHER_EXE)'
+cmake "$parent/build" -DZORVU_LAUNCHER_EXE="$prefix/bin/launcher.exe" \
+  >"$work/parent.log" 2>&1 || fail "$(cat "$work/parent.log")"
 cmake --build "$parent/build" >"$work/parent.log" 2>&1 || fail "$(cat "$work/parent.log")"
 expect "the parent's target" "$("$prefix/bin/stamp" --print "$parent/build/tool.exe")" \
   "$(printf '%s\n' binary_type=Bash workspace_name=parent symlink_runfiles_enabled=0 \
