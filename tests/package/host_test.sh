@@ -45,14 +45,15 @@ for case in 0.2:yes 0.2.0:yes 0.1:no 0.3:no 1.0:no; do
   want=${case%:*} found=${case##*:}
   dir=$work/version-${want//./_}
   project "$dir" "find_package(zorvu_launcher $want CONFIG REQUIRED)
-message(STATUS \"found \${zorvu_launcher_VERSION} \$<TARGET_FILE:zorvu_launcher::stamp>\")
-get_target_property(launcher zorvu_launcher::launcher IMPORTED_LOCATION)
-message(STATUS \"launcher \${launcher}\")"
+foreach(tool stamp launcher)
+  get_target_property(file zorvu_launcher::\${tool} IMPORTED_LOCATION)
+  message(STATUS \"\${tool} \${zorvu_launcher_VERSION} \${file}\")
+endforeach()"
   if configure "$dir"; then got=yes; else got=no; fi
   expect "version $want accepted" "$got" "$found"
   if [ "$found" = yes ]; then
-    grep -qxF -- "-- found $version \$<TARGET_FILE:zorvu_launcher::stamp>" "$dir.log" || fail "$want: $(cat "$dir.log")"
-    grep -qxF -- "-- launcher $prefix/bin/launcher.exe" "$dir.log" || fail "$want: $(cat "$dir.log")"
+    expect "$want: the targets" "$(grep -E '^-- (stamp|launcher) ' "$dir.log")" \
+      "-- stamp $version $prefix/bin/stamp"$'\n'"-- launcher $version $prefix/bin/launcher.exe"
   else
     grep -qF "zorvu_launcherConfig.cmake, version: $version" "$dir.log" || fail "$want: $(cat "$dir.log")"
   fi
