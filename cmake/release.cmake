@@ -1,6 +1,7 @@
 # What `cmake --install` puts in a prefix, and the release archive CPack
 # makes of it: on Windows launcher.exe, stamp.exe and the docs; on a Linux
-# host that cross-builds, the native stamp and the docs.
+# host that cross-builds, the native stamp, the launcher.exe of a Windows
+# build (ZORVU_LAUNCHER_EXE) and the docs. Both carry the CMake package.
 include(GNUInstallDirs)
 
 if(WIN32)
@@ -9,11 +10,15 @@ if(WIN32)
   set(CPACK_GENERATOR ZIP)
 else()
   install(TARGETS stamp RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  if(ZORVU_LAUNCHER_EXE)
+    install(PROGRAMS ${ZORVU_LAUNCHER_EXE} DESTINATION ${CMAKE_INSTALL_BINDIR} RENAME launcher.exe)
+  endif()
   set(ZORVU_PLATFORM linux-x86_64)
   set(CPACK_GENERATOR TGZ)
   set(CPACK_STRIP_FILES ON)
 endif()
 install(FILES ${PROJECT_SOURCE_DIR}/docs/launch-data.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+include(${PROJECT_SOURCE_DIR}/cmake/package_config.cmake)
 
 set(CPACK_PACKAGE_NAME zorvu-launcher)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})

@@ -25,12 +25,17 @@ mkdir -p "$work/tgz"
 tar -xzf "$tgz" -C "$work/tgz"
 win_root=$work/zip/zorvu-launcher-$version-windows-x64
 linux_root=$work/tgz/zorvu-launcher-$version-linux-x86_64
+package=(share/cmake/zorvu_launcher/zorvu_add_launcher.cmake
+  share/cmake/zorvu_launcher/zorvu_launcherConfig.cmake
+  share/cmake/zorvu_launcher/zorvu_launcherConfigVersion.cmake)
 expect "zip contents" "$(cd "$work/zip" && find . -type f | sort)" \
   "$(printf "./zorvu-launcher-$version-windows-x64/%s\n" bin/launcher.exe bin/stamp.exe \
-    share/doc/zorvu_launcher/launch-data.md)"
+    "${package[@]}" share/doc/zorvu_launcher/launch-data.md)"
 expect "tar.gz contents" "$(cd "$work/tgz" && find . -type f | sort)" \
-  "$(printf "./zorvu-launcher-$version-linux-x86_64/%s\n" bin/stamp \
-    share/doc/zorvu_launcher/launch-data.md)"
+  "$(printf "./zorvu-launcher-$version-linux-x86_64/%s\n" bin/launcher.exe bin/stamp \
+    "${package[@]}" share/doc/zorvu_launcher/launch-data.md)"
+# A host that cross-builds gets the very launcher of the Windows archive.
+cmp "$win_root/bin/launcher.exe" "$linux_root/bin/launcher.exe" || fail "the two launcher.exe differ"
 
 # The zip alone. It holds no interpreter: its stamp.exe stands in for
 # python, so that the child's message and exit code show the launch through.
