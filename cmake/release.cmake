@@ -1,6 +1,7 @@
 # What `cmake --install` puts in a prefix, and the release archive CPack
 # makes of it: on Windows launcher.exe, stamp.exe and the docs; on a Linux
-# host that cross-builds, the native stamp and the docs.
+# host that cross-builds, the native stamp and the docs. The licence and the
+# notices go with every program.
 include(GNUInstallDirs)
 
 if(WIN32)
@@ -13,7 +14,12 @@ else()
   set(CPACK_GENERATOR TGZ)
   set(CPACK_STRIP_FILES ON)
 endif()
-install(FILES ${PROJECT_SOURCE_DIR}/docs/launch-data.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES
+  ${PROJECT_SOURCE_DIR}/docs/launch-data.md
+  ${PROJECT_SOURCE_DIR}/LICENSE
+  ${PROJECT_SOURCE_DIR}/NOTICE
+  ${PROJECT_SOURCE_DIR}/THIRD-PARTY-NOTICES
+  DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 set(CPACK_PACKAGE_NAME zorvu-launcher)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})

@@ -5,7 +5,7 @@
 # the Linux host, and its output runs under Wine too (a host that
 # cross-builds). Exit 77: the archives were not made (scripts/package).
 set -euo pipefail
-zip=$1 tgz=$2 version=$3
+zip=$1 tgz=$2 version=$3 source=$4
 for archive in "$zip" "$tgz"; do
   if [ ! -f "$archive" ]; then
     echo "skipped: $archive is missing; scripts/package makes the release archives"
@@ -25,12 +25,21 @@ mkdir -p "$work/tgz"
 tar -xzf "$tgz" -C "$work/tgz"
 win_root=$work/zip/zorvu-launcher-$version-windows-x64
 linux_root=$work/tgz/zorvu-launcher-$version-linux-x86_64
-expect "zip contents" "$(cd "$work/zip" && find . -type f | sort)" \
+docs=(LICENSE NOTICE THIRD-PARTY-NOTICES launch-data.md)
+expect "zip contents" "$(cd "$work/zip" && find . -type f | LC_ALL=C sort)" \
   "$(printf "./zorvu-launcher-$version-windows-x64/%s\n" bin/launcher.exe bin/stamp.exe \
-    share/doc/zorvu_launcher/launch-data.md)"
-expect "tar.gz contents" "$(cd "$work/tgz" && find . -type f | sort)" \
+    "${docs[@]/#/share/doc/zorvu_launcher/}")"
+expect "tar.gz contents" "$(cd "$work/tgz" && find . -type f | LC_ALL=C sort)" \
   "$(printf "./zorvu-launcher-$version-linux-x86_64/%s\n" bin/stamp \
-    share/doc/zorvu_launcher/launch-data.md)"
+    "${docs[@]/#/share/doc/zorvu_launcher/}")"
+# The licence as the repository has it, in each archive.
+for root in "$win_root" "$linux_root"; do
+  for doc in LICENSE NOTICE THIRD-PARTY-NOTICES; do
+    cmp -s "$root/share/doc/zorvu_launcher/$doc" "$source/$doc" || fail "$doc in $root differs"
+  done
+done
+grep -q "^---- LLVM Exceptions to the Apache 2.0 License ----$" "$win_root/share/doc/zorvu_launcher/LICENSE" \
+  || fail "LICENSE without the LLVM exception"
 
 # The zip alone. It holds no interpreter: its stamp.exe stands in for
 # python, so that the child's message and exit code show the launch through.
