@@ -12,6 +12,8 @@ for archive in "$zip" "$tgz"; do
     exit 77
   fi
 done
+(cd "$(dirname "$zip")" && sha256sum --check --quiet --strict SHA256SUMS) \
+  || { echo "FAIL: SHA256SUMS does not match the archives"; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 win() { printf 'Z:%s' "${1//\//\\}"; }  # the path Wine shows for a host path
