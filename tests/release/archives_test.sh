@@ -3,7 +3,9 @@
 # unpacked into an empty directory, the zip's stamp.exe stamps its
 # launcher.exe and the target runs under Wine; the tar.gz's stamp stamps on
 # the Linux host, and its output runs under Wine too (a host that
-# cross-builds). Exit 77: the archives were not made (scripts/package).
+# cross-builds). Each holds the checkout's licence and notices, and
+# SHA256SUMS beside them holds their checksums. Exit 77: the archives were
+# not made (scripts/package).
 set -euo pipefail
 zip=$1 tgz=$2 version=$3 source=$4
 for archive in "$zip" "$tgz"; do
