@@ -1,30 +1,22 @@
-# What `cmake --install` puts in a prefix, and the release archive CPack
-# makes of it: on Windows launcher.exe, stamp.exe and the docs; on a Linux
-# host that cross-builds, the native stamp, the launcher.exe of a Windows
-# build (ZORVU_LAUNCHER_EXE) and the docs. Both carry the CMake package.
+# What `cmake --install` puts in a prefix, and so what each release archive
+# holds (scripts/package makes them from it): on Windows launcher.exe,
+# stamp.exe and the docs; on a Linux host that cross-builds, the native stamp,
+# the launcher.exe of a Windows build (ZORVU_LAUNCHER_EXE) and the docs. Both
+# carry the CMake package; the licence and the notices go with every program.
 include(GNUInstallDirs)
 
 if(WIN32)
   install(TARGETS launcher stamp RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  set(ZORVU_PLATFORM windows-x64)
-  set(CPACK_GENERATOR ZIP)
 else()
   install(TARGETS stamp RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   if(ZORVU_LAUNCHER_EXE)
     install(PROGRAMS ${ZORVU_LAUNCHER_EXE} DESTINATION ${CMAKE_INSTALL_BINDIR} RENAME launcher.exe)
   endif()
-  set(ZORVU_PLATFORM linux-x86_64)
-  set(CPACK_GENERATOR TGZ)
-  set(CPACK_STRIP_FILES ON)
 endif()
-install(FILES ${PROJECT_SOURCE_DIR}/docs/launch-data.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES
+  ${PROJECT_SOURCE_DIR}/docs/launch-data.md
+  ${PROJECT_SOURCE_DIR}/LICENSE
+  ${PROJECT_SOURCE_DIR}/NOTICE
+  ${PROJECT_SOURCE_DIR}/THIRD-PARTY-NOTICES
+  DESTINATION ${CMAKE_INSTALL_DOCDIR})
 include(${PROJECT_SOURCE_DIR}/cmake/package_config.cmake)
-
-set(CPACK_PACKAGE_NAME zorvu-launcher)
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_FILE_NAME zorvu-launcher-${PROJECT_VERSION}-${ZORVU_PLATFORM})
-set(CPACK_PACKAGE_DIRECTORY ${PROJECT_SOURCE_DIR}/build/package)
-set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
-# The test programs and GoogleTest install nothing; only the rules above count.
-set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_BINARY_DIR};${PROJECT_NAME};ALL;/")
-include(CPack)

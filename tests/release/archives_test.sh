@@ -3,15 +3,19 @@
 # unpacked into an empty directory, the zip's stamp.exe stamps its
 # launcher.exe and the target runs under Wine; the tar.gz's stamp stamps on
 # the Linux host, and its output runs under Wine too (a host that
-# cross-builds). Exit 77: the archives were not made (scripts/package).
+# cross-builds). Each holds the checkout's licence and notices, and
+# SHA256SUMS beside them holds their checksums. Exit 77: the archives were
+# not made (scripts/package).
 set -euo pipefail
-zip=$1 tgz=$2 version=$3
+zip=$1 tgz=$2 version=$3 source=$4
 for archive in "$zip" "$tgz"; do
   if [ ! -f "$archive" ]; then
     echo "skipped: $archive is missing; scripts/package makes the release archives"
     exit 77
   fi
 done
+(cd "$(dirname "$zip")" && sha256sum --check --quiet --strict SHA256SUMS) \
+  || { echo "FAIL: SHA256SUMS does not match the archives"; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 win() { printf 'Z:%s' "${1//\//\\}"; }  # the path Wine shows for a host path
@@ -28,14 +32,23 @@ linux_root=$work/tgz/zorvu-launcher-$version-linux-x86_64
 package=(share/cmake/zorvu_launcher/zorvu_add_launcher.cmake
   share/cmake/zorvu_launcher/zorvu_launcherConfig.cmake
   share/cmake/zorvu_launcher/zorvu_launcherConfigVersion.cmake)
-expect "zip contents" "$(cd "$work/zip" && find . -type f | sort)" \
+docs=(LICENSE NOTICE THIRD-PARTY-NOTICES launch-data.md)
+expect "zip contents" "$(cd "$work/zip" && find . -type f | LC_ALL=C sort)" \
   "$(printf "./zorvu-launcher-$version-windows-x64/%s\n" bin/launcher.exe bin/stamp.exe \
-    "${package[@]}" share/doc/zorvu_launcher/launch-data.md)"
-expect "tar.gz contents" "$(cd "$work/tgz" && find . -type f | sort)" \
+    "${package[@]}" "${docs[@]/#/share/doc/zorvu_launcher/}")"
+expect "tar.gz contents" "$(cd "$work/tgz" && find . -type f | LC_ALL=C sort)" \
   "$(printf "./zorvu-launcher-$version-linux-x86_64/%s\n" bin/launcher.exe bin/stamp \
-    "${package[@]}" share/doc/zorvu_launcher/launch-data.md)"
+    "${package[@]}" "${docs[@]/#/share/doc/zorvu_launcher/}")"
 # A host that cross-builds gets the very launcher of the Windows archive.
 cmp "$win_root/bin/launcher.exe" "$linux_root/bin/launcher.exe" || fail "the two launcher.exe differ"
+# The licence as the repository has it, in each archive.
+for root in "$win_root" "$linux_root"; do
+  for doc in LICENSE NOTICE THIRD-PARTY-NOTICES; do
+    cmp -s "$root/share/doc/zorvu_launcher/$doc" "$source/$doc" || fail "$doc in $root differs"
+  done
+done
+grep -q "^---- LLVM Exceptions to the Apache 2.0 License ----$" "$win_root/share/doc/zorvu_launcher/LICENSE" \
+  || fail "LICENSE without the LLVM exception"
 
 # The zip alone. It holds no interpreter: its stamp.exe stands in for
 # python, so that the child's message and exit code show the launch through.

@@ -41,6 +41,8 @@ TEST_F(LauncherVersionTest, FileAndProductVersion) {
   EXPECT_EQ(Utf8(StringValue(L"FileVersion")), ZORVU_VERSION);
   EXPECT_EQ(Utf8(StringValue(L"ProductVersion")), ZORVU_VERSION);
   EXPECT_EQ(Utf8(StringValue(L"OriginalFilename")), "launcher.exe");
+  EXPECT_EQ(Utf8(StringValue(L"LegalCopyright")),
+            "Copyright 2026 the zorvu launcher authors; Apache-2.0 WITH LLVM-exception");
 
   void* value = nullptr;
   UINT length = 0;
