@@ -5,6 +5,7 @@
 #include "tools/stamp/file_io.h"
 #include "tools/stamp/help_text.h"
 #include "tools/stamp/launch_tail.h"
+#include "tools/stamp/pe_checksum.h"
 #include "tools/stamp/record_check.h"
 #include "tools/stamp/records.h"
 #include "tools/stamp/version_resource.h"
@@ -105,6 +106,7 @@ int Stamp(const Options& options, std::FILE* err) {
   }
   bytes.resize(tail.executable_size);
   bytes += launch_data::EncodeAlignedBlock(records, bytes.size());
+  UpdatePeChecksum(&bytes);
   if (!WriteFileReplacing(options.output, bytes, options.launcher, &error)) {
     return Fail(err, kExitRefused, error);
   }

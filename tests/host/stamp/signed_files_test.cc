@@ -14,10 +14,10 @@ namespace {
 using testing::PeFields;
 using testing::PeImage;
 using testing::SignedPeImage;
+using testing::WithPeChecksum;
 using testing::WithTable;
 
-// The image as it was before signing: no entry, and the checksum that a
-// stripped file has.
+// The image as it was before signing: no entry, and no checksum.
 std::string Unsigned() {
   PeFields fields;
   fields.checksum = 0;
@@ -83,13 +83,16 @@ const StripCase kStripCases[] = {
     {"ReplacesTheDataBeforeTheTable",
      SignedPeImage(kOldData),
      {"--strip-signature", "--replace"},
-     Unsigned() + kNewData},
+     WithPeChecksum(Unsigned() + kNewData)},
     // Data a writer appended after signing goes with the signature.
     {"DropsDataAfterTheTable",
      SignedPeImage("", 24) + kOldData,
      {"--strip-signature"},
-     Unsigned() + kNewData},
-    {"UnsignedFileIsStampedAsAlways", PeImage({}), {"--strip-signature"}, PeImage({}) + kNewData},
+     WithPeChecksum(Unsigned() + kNewData)},
+    {"UnsignedFileIsStampedAsAlways",
+     PeImage({}),
+     {"--strip-signature"},
+     WithPeChecksum(PeImage({}) + kNewData)},
 };
 
 class StripTest : public SignedFileTest, public ::testing::WithParamInterface<StripCase> {};
