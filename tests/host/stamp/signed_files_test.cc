@@ -138,12 +138,17 @@ struct PrintCase {
 void PrintTo(const PrintCase& c, std::ostream* os) { *os << c.name; }
 
 const PrintCase kPrintCases[] = {
-    {"DataBeforeTheTable", SignedPeImage(kOldData), 0, "binary_type=Bash\n",
+    {"DataBeforeTheTable", SignedPeImage(kOldData), 0,
+     "# no launcher version found\nbinary_type=Bash\n",
      " is signed; its launch data lies before the signature's certificate table\n"},
-    {"DataAfterTheTable", SignedPeImage("", 24) + kOldData, 0, "binary_type=Bash\n",
+    {"DataAfterTheTable", SignedPeImage("", 24) + kOldData, 0,
+     "# no launcher version found\nbinary_type=Bash\n",
      " is signed, and data was appended after its signature, which does not cover it\n"},
-    {"NoDataBeforeTheTable", SignedPeImage(""), 1, "",
-     " carries no launch data: the last 8 bytes before its certificate table are zero\n"},
+    // A signed launcher as built is listed too.
+    {"NoDataBeforeTheTable", SignedPeImage(""), 0,
+     "# no launcher version found\n"
+     "# no launch data: the last 8 bytes before its certificate table are zero\n",
+     " is signed\n"},
     {"NoRecordsBeforeTheTable", SignedPeImage("abc" + Trailer(3)), 1, "",
      " carries no launch data: the last 3 bytes before its certificate table are no launch "
      "data: the record \"abc\" has no \"=\"\n"},
