@@ -109,29 +109,27 @@ TEST_F(StampExeTest, LauncherReaderTakesBackWhatTheToolWrote) {
                                         {"python_bin_path", path}}));
 }
 
+// Both forms, and no CR added on Windows: the same bytes as on Linux.
 TEST_F(StampExeTest, PrintsHandMadeBytes) {
   std::wstring file = dir / L"hand.exe";
-  const std::string block("\0\0a=1\0\0b=x=y\0c=\r\n\0", 18);
-  WriteFileBytes(file, "MZ" + block + Trailer(18));
-  ProcessResult r = Stamp({L"--print", file});
-  EXPECT_EQ(r.exit_code, 0u);
-  EXPECT_EQ(r.out,
-            "# no launcher version found\na=1\t# unknown key\nb=x=y\t# unknown key\n"
-            "c=%0D%0A\t# unknown key\n");
-  EXPECT_EQ(r.err, "");
-}
-
-// No CR is added on Windows: the JSON is the same bytes as on Linux.
-TEST_F(StampExeTest, PrintsJson) {
-  std::wstring file = dir / L"hand.exe";
-  const std::string block("a=\r\n\xc3\xa9\0", 7);
-  WriteFileBytes(file, "MZ" + block + Trailer(7));
-  ProcessResult r = Stamp({L"--print", file, L"--json"});
-  EXPECT_EQ(r.exit_code, 0u);
-  EXPECT_EQ(r.out,
-            "{\"launcher_version\":null,\"signed\":false,\"launch_data\":true,\"records\":["
-            "{\"key\":\"a\",\"value\":\"\\r\\n\xc3\xa9\",\"unknown_key\":true}]}\n");
-  EXPECT_EQ(r.err, "");
+  const std::string block("\0\0a=1\0\0b=x=y\0c=\r\n\xc3\xa9\0", 20);
+  WriteFileBytes(file, "MZ" + block + Trailer(20));
+  const std::pair<std::vector<std::wstring>, std::string> cases[] = {
+      {{L"--print", file},
+       "# no launcher version found\na=1\t# unknown key\nb=x=y\t# unknown key\n"
+       "c=%0D%0A\xc3\xa9\t# unknown key\n"},
+      {{L"--print", file, L"--json"},
+       "{\"launcher_version\":null,\"signed\":false,\"launch_data\":true,\"records\":["
+       "{\"key\":\"a\",\"value\":\"1\",\"unknown_key\":true},"
+       "{\"key\":\"b\",\"value\":\"x=y\",\"unknown_key\":true},"
+       "{\"key\":\"c\",\"value\":\"\\r\\n\xc3\xa9\",\"unknown_key\":true}]}\n"},
+  };
+  for (const auto& [args, out] : cases) {
+    ProcessResult r = Stamp(args);
+    EXPECT_EQ(r.exit_code, 0u);
+    EXPECT_EQ(r.out, out);
+    EXPECT_EQ(r.err, "");
+  }
 }
 
 TEST_F(StampExeTest, NonAsciiPaths) {

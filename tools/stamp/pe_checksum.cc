@@ -1,6 +1,6 @@
 #include "tools/stamp/pe_checksum.h"
 
-#include "tools/stamp/pe_headers.h"
+#include "launcher/pe_headers.h"
 
 namespace zorvu::stamp {
 
@@ -19,9 +19,12 @@ uint32_t PeChecksum(std::string_view file_bytes, size_t checksum_position) {
 }
 
 void UpdatePeChecksum(std::string* file_bytes) {
-  PeHeaders headers;
-  if (!ReadPeHeaders(*file_bytes, &headers)) return;
-  const size_t position = headers.optional + kChecksumInOptional;
+  launch_data::PeHeaders headers;
+  if (!launch_data::ReadPeHeaders(reinterpret_cast<const unsigned char*>(file_bytes->data()),
+                                  file_bytes->size(), &headers)) {
+    return;
+  }
+  const size_t position = headers.optional + launch_data::kChecksumInOptional;
   const uint32_t checksum = PeChecksum(*file_bytes, position);
   for (size_t i = 0; i < 4; ++i) {
     (*file_bytes)[position + i] = static_cast<char>((checksum >> (8 * i)) & 0xFF);

@@ -12,7 +12,7 @@
 
 #include "src/main/cpp/text/utf16.h"
 #include "src/main/cpp/text/utf8.h"
-#include "tools/stamp/pe_headers.h"
+#include "launcher/pe_headers.h"
 
 namespace zorvu::stamp {
 namespace {
@@ -39,13 +39,16 @@ struct Image {
 };
 
 bool ReadHeaders(const std::string& bytes, Image* image) {
-  PeHeaders headers;
-  if (!ReadPeHeaders(bytes, &headers)) return false;
+  launch_data::PeHeaders headers;
+  if (!launch_data::ReadPeHeaders(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                  bytes.size(), &headers)) {
+    return false;
+  }
   const size_t resource_entry = headers.directories + 2 * 8;
   if (resource_entry + 8 > headers.optional + headers.optional_size) return false;
   image->sections = headers.sections;
   image->section_count = headers.section_count;
-  image->resource_rva = U32At(bytes, resource_entry);
+  image->resource_rva = Bytes(bytes).U32(resource_entry);
   return image->resource_rva != 0;
 }
 
