@@ -1,5 +1,6 @@
 // The launch data at the end of a launcher file: the trailer, the block and
 // its records, as the launcher and the stamping tool read them.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -8,8 +9,12 @@
 #include <vector>
 
 #include "launcher/launch_data_format.h"
+#include "src/main/cpp/text/utf8.h"
 #include "tools/stamp/launch_tail.h"
+#include "tools/stamp/listing.h"
+#include "tools/stamp/pe_checksum.h"
 #include "tools/stamp/signature.h"
+#include "tools/stamp/version_resource.h"
 
 namespace {
 
@@ -77,5 +82,41 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } else {
     Check(!tail.why_none.empty());
   }
+
+  // What --print makes of the file: the text form is one line for the
+  // version and one for each record, the JSON form text without control
+  // characters but its final line feed.
+  if (tail.has_block || tail.nothing_appended) {
+    zorvu::stamp::Listing listing;
+    listing.launcher_version = zorvu::stamp::ProductVersionOf(bytes);
+    Check(zorvu::text::IsValidUtf8(listing.launcher_version));
+    listing.has_launch_data = tail.has_block;
+    listing.why_none = tail.why_none;
+    for (const Record& record : tail.records) listing.records.push_back({record, false});
+    const std::string text = zorvu::stamp::TextListing(listing);
+    const size_t lines = static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+    Check(lines == (tail.has_block ? 1 + tail.records.size() : 2));
+    std::string json, error;
+    if (zorvu::stamp::JsonListing(listing, &json, &error)) {
+      Check(zorvu::text::IsValidUtf8(json) && json.back() == '\n');
+      for (size_t i = 0; i + 1 < json.size(); ++i) {
+        Check(static_cast<unsigned char>(json[i]) >= 0x20);
+      }
+    } else {
+      Check(!error.empty());
+    }
+  }
+
+  // The header checksum changes at most its own 4 bytes, and a second
+  // update finds it right.
+  std::string updated = bytes;
+  zorvu::stamp::UpdatePeChecksum(&updated);
+  Check(updated.size() == bytes.size());
+  size_t changed = 0;
+  for (size_t i = 0; i < size; ++i) changed += updated[i] != bytes[i];
+  Check(changed <= 4);
+  std::string again = updated;
+  zorvu::stamp::UpdatePeChecksum(&again);
+  Check(again == updated);
   return 0;
 }

@@ -2,60 +2,34 @@
 
 #include <algorithm>
 
+#include "launcher/pe_headers.h"
+
 namespace zorvu::launch_data {
 
 namespace {
 
 // Offsets of the PE format (Microsoft's "PE Format" document).
-constexpr uint32_t kDosMagic = 0x5A4D;     // "MZ"
-constexpr uint32_t kPeSignature = 0x4550;  // "PE\0\0"
-constexpr size_t kLfanewPosition = 0x3C;
-constexpr size_t kCoffHeaderSize = 20;
-constexpr size_t kSectionCountInCoff = 2;
-constexpr size_t kOptionalSizeInCoff = 16;
 constexpr size_t kSizeOfHeadersInOptional = 60;
-constexpr size_t kChecksumInOptional = 64;
 constexpr size_t kSectionHeaderSize = 40;
 constexpr size_t kRawSizeInSection = 16;
 constexpr size_t kRawPointerInSection = 20;
 constexpr size_t kSecurityDirectory = 4;
 constexpr size_t kDirectoryEntrySize = 8;
 
-// Where PE32+ and PE32 keep the directory count and the directories.
-struct OptionalLayout {
-  size_t directory_count;
-  size_t directories;
-};
-
 class Bytes {
  public:
   Bytes(const unsigned char* data, size_t count) : data(data), count(count) {}
+  const unsigned char* Data() const { return data; }
+  size_t Count() const { return count; }
   bool Has(size_t position, size_t length) const {
     return position <= count && length <= count - position;
   }
-  uint32_t U16(size_t position) const {
-    return static_cast<uint32_t>(data[position] | (data[position + 1] << 8));
-  }
-  uint32_t U32(size_t position) const {
-    return U16(position) | (static_cast<uint32_t>(U16(position + 2)) << 16);
-  }
+  uint32_t U32(size_t position) const { return PeU32(data, position); }
 
  private:
   const unsigned char* data;
   size_t count;
 };
-
-bool LayoutOf(uint32_t magic, OptionalLayout* layout) {
-  if (magic == 0x20B) {
-    *layout = {108, 112};
-    return true;
-  }
-  if (magic == 0x10B) {
-    *layout = {92, 96};
-    return true;
-  }
-  return false;
-}
 
 // The end of what the image itself occupies: its headers (also when their
 // recorded size is too small) and every section's raw data. A certificate
@@ -92,24 +66,14 @@ struct Headers {
 // False when the bytes are no PE image with a security entry whose headers
 // all lie within them.
 bool FindHeaders(const Bytes& bytes, Headers* headers) {
-  if (!bytes.Has(0, kLfanewPosition + 4) || bytes.U16(0) != kDosMagic) return false;
-  const size_t pe = bytes.U32(kLfanewPosition);
-  if (!bytes.Has(pe, 4 + kCoffHeaderSize) || bytes.U32(pe) != kPeSignature) return false;
-  const size_t coff = pe + 4;
-  const size_t optional = coff + kCoffHeaderSize;
-  const uint32_t optional_size = bytes.U16(coff + kOptionalSizeInCoff);
-  OptionalLayout layout;
-  if (!bytes.Has(optional, optional_size) || optional_size < 2 ||
-      !LayoutOf(bytes.U16(optional), &layout)) {
-    return false;
-  }
-  const size_t entry = layout.directories + kSecurityDirectory * kDirectoryEntrySize;
-  headers->optional = optional;
-  headers->entry = optional + entry;
-  headers->sections = optional + optional_size;
-  headers->section_count = bytes.U16(coff + kSectionCountInCoff);
-  return optional_size >= entry + kDirectoryEntrySize &&
-         bytes.U32(optional + layout.directory_count) > kSecurityDirectory &&
+  PeHeaders pe;
+  if (!ReadPeHeaders(bytes.Data(), bytes.Count(), &pe)) return false;
+  headers->optional = pe.optional;
+  headers->entry = pe.directories + kSecurityDirectory * kDirectoryEntrySize;
+  headers->sections = pe.sections;
+  headers->section_count = pe.section_count;
+  return headers->entry + kDirectoryEntrySize <= pe.optional + pe.optional_size &&
+         bytes.U32(pe.directory_count) > kSecurityDirectory &&
          bytes.Has(headers->sections, size_t{headers->section_count} * kSectionHeaderSize);
 }
 

@@ -8,6 +8,7 @@
 
 #include "gtest/gtest.h"
 #include "launcher/launch_data.h"
+#include "tests/support/pe_image.h"
 #include "tests/support/test_support.h"
 
 namespace zorvu::testing {
@@ -72,13 +73,14 @@ TEST_F(StampExeTest, WritesTheExampleBytes) {
   // 121 bytes of records and the trailer up to a multiple of 8.
   const std::string launcher_bytes = ReadFileBytes(launcher_exe);
   ASSERT_EQ(launcher_bytes.size() % 8, 0u);
+  // The header checksum then covers the whole new file.
   EXPECT_EQ(ReadFileBytes(out),
-            launcher_bytes + std::string("binary_type=Bash\0workspace_name=main\0"
-                                         "symlink_runfiles_enabled=0\0"
-                                         "bash_bin_path=bash\0"
-                                         "bash_file_rlocationpath=main/hello.sh\0"
-                                         "\0\0\0\0\0\0\0\x80\0\0\0\0\0\0\0",
-                                         136));
+            WithPeChecksum(launcher_bytes + std::string("binary_type=Bash\0workspace_name=main\0"
+                                                        "symlink_runfiles_enabled=0\0"
+                                                        "bash_bin_path=bash\0"
+                                                        "bash_file_rlocationpath=main/hello.sh\0"
+                                                        "\0\0\0\0\0\0\0\x80\0\0\0\0\0\0\0",
+                                                        136)));
 }
 
 // Values the command line can carry and a records file cannot: CR and LF,
@@ -107,14 +109,27 @@ TEST_F(StampExeTest, LauncherReaderTakesBackWhatTheToolWrote) {
                                         {"python_bin_path", path}}));
 }
 
+// Both forms, and no CR added on Windows: the same bytes as on Linux.
 TEST_F(StampExeTest, PrintsHandMadeBytes) {
   std::wstring file = dir / L"hand.exe";
-  const std::string block("\0\0a=1\0\0b=x=y\0c=\r\n\0", 18);
-  WriteFileBytes(file, "MZ" + block + Trailer(18));
-  ProcessResult r = Stamp({L"--print", file});
-  EXPECT_EQ(r.exit_code, 0u);
-  EXPECT_EQ(r.out, "a=1  # unknown key\nb=x=y  # unknown key\nc=\r\n  # unknown key\n");
-  EXPECT_EQ(r.err, "");
+  const std::string block("\0\0a=1\0\0b=x=y\0c=\r\n\xc3\xa9\0", 20);
+  WriteFileBytes(file, "MZ" + block + Trailer(20));
+  const std::pair<std::vector<std::wstring>, std::string> cases[] = {
+      {{L"--print", file},
+       "# no launcher version found\na=1\t# unknown key\nb=x=y\t# unknown key\n"
+       "c=%0D%0A\xc3\xa9\t# unknown key\n"},
+      {{L"--print", file, L"--json"},
+       "{\"launcher_version\":null,\"signed\":false,\"launch_data\":true,\"records\":["
+       "{\"key\":\"a\",\"value\":\"1\",\"unknown_key\":true},"
+       "{\"key\":\"b\",\"value\":\"x=y\",\"unknown_key\":true},"
+       "{\"key\":\"c\",\"value\":\"\\r\\n\xc3\xa9\",\"unknown_key\":true}]}\n"},
+  };
+  for (const auto& [args, out] : cases) {
+    ProcessResult r = Stamp(args);
+    EXPECT_EQ(r.exit_code, 0u);
+    EXPECT_EQ(r.out, out);
+    EXPECT_EQ(r.err, "");
+  }
 }
 
 TEST_F(StampExeTest, NonAsciiPaths) {
@@ -125,7 +140,7 @@ TEST_F(StampExeTest, NonAsciiPaths) {
   for (const std::wstring& arg : RecordArgs(kBashRecords)) args.push_back(arg);
   ProcessResult r = Stamp(args);
   ASSERT_EQ(r.exit_code, 0u) << r.err;
-  EXPECT_EQ(ReadFileBytes(out), ReadFileBytes(in) + BlockOf(kBashRecords));
+  EXPECT_EQ(ReadFileBytes(out), WithPeChecksum(ReadFileBytes(in) + BlockOf(kBashRecords)));
 }
 
 // A path deeper than MAX_PATH, without the system's long-path opt-in.
@@ -138,7 +153,8 @@ TEST_F(StampExeTest, LongOutputPath) {
   for (const std::wstring& arg : RecordArgs(kBashRecords)) args.push_back(arg);
   ProcessResult r = Stamp(args);
   ASSERT_EQ(r.exit_code, 0u) << r.err;
-  EXPECT_EQ(ReadFileBytes(out), ReadFileBytes(launcher_exe) + BlockOf(kBashRecords));
+  EXPECT_EQ(ReadFileBytes(out),
+            WithPeChecksum(ReadFileBytes(launcher_exe) + BlockOf(kBashRecords)));
 }
 
 TEST_F(StampExeTest, ReplacesInPlaceOnlyWhenAsked) {
@@ -163,7 +179,7 @@ TEST_F(StampExeTest, ReplacesInPlaceOnlyWhenAsked) {
   again.push_back(L"--replace");
   ProcessResult replaced = Stamp(again);
   ASSERT_EQ(replaced.exit_code, 0u) << replaced.err;
-  EXPECT_EQ(ReadFileBytes(out), ReadFileBytes(launcher_exe) + BlockOf(new_records));
+  EXPECT_EQ(ReadFileBytes(out), WithPeChecksum(ReadFileBytes(launcher_exe) + BlockOf(new_records)));
 }
 
 TEST_F(StampExeTest, RefusesArgumentsThatAreNotUnicode) {

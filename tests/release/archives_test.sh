@@ -79,7 +79,7 @@ printf 'MZ stand-in' >"$work/stand-in.exe"
   --record binary_type=Bash --record workspace_name=main --record symlink_runfiles_enabled=0 \
   --record bash_bin_path=bash --record bash_file_rlocationpath=main/tool.sh
 expect "stamp --print" "$("$linux_root/bin/stamp" --print "$work/out/tool.exe")" \
-  $'binary_type=Bash\nworkspace_name=main\nsymlink_runfiles_enabled=0\nbash_bin_path=bash\nbash_file_rlocationpath=main/tool.sh'
+  $'# no launcher version found\nbinary_type=Bash\nworkspace_name=main\nsymlink_runfiles_enabled=0\nbash_bin_path=bash\nbash_file_rlocationpath=main/tool.sh'
 
 # A host that cross-builds: the Linux tool stamps the zip's launcher.exe.
 "$linux_root/bin/stamp" --launcher "$win_root/bin/launcher.exe" --output "$work/out/hello.exe" \

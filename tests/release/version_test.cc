@@ -69,8 +69,27 @@ TEST(StampVersionTest, ToolAndPrintShowTheSameVersion) {
   ProcessResult print = RunProcess(CommandLineOf({BuiltProgram(L"stamp.exe"), L"--print", target}));
   EXPECT_EQ(print.exit_code, 0u);
   EXPECT_EQ(print.out, std::string("# launcher version ") + ZORVU_VERSION +
-                           "\nbinary_type=Bash\ncolour=red  # unknown key\n");
+                           "\nbinary_type=Bash\ncolour=red\t# unknown key\n");
   EXPECT_EQ(print.err, "");
+}
+
+// The launcher as released carries no launch data: --print gives its
+// version all the same, in both forms.
+TEST(StampVersionTest, PrintShowsTheVersionOfABareLauncher) {
+  const std::wstring launcher = BuiltProgram(L"launcher.exe");
+  ProcessResult text =
+      RunProcess(CommandLineOf({BuiltProgram(L"stamp.exe"), L"--print", launcher}));
+  EXPECT_EQ(text.exit_code, 0u);
+  EXPECT_EQ(text.out, std::string("# launcher version ") + ZORVU_VERSION +
+                          "\n# no launch data: its last 8 bytes are zero\n");
+  EXPECT_EQ(text.err, "");
+
+  ProcessResult json =
+      RunProcess(CommandLineOf({BuiltProgram(L"stamp.exe"), L"--print", launcher, L"--json"}));
+  EXPECT_EQ(json.exit_code, 0u);
+  EXPECT_EQ(json.out, std::string("{\"launcher_version\":\"") + ZORVU_VERSION +
+                          "\",\"signed\":false,\"launch_data\":false,\"records\":[]}\n");
+  EXPECT_EQ(json.err, "");
 }
 
 }  // namespace

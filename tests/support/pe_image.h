@@ -84,6 +84,39 @@ inline std::string SignedPeImage(const std::string& tail, uint32_t table_size = 
   return PeImage(fields) + tail + std::string(table_size, 'C');
 }
 
+// The header checksum of a whole file, read the other way round from the
+// product's: 32-bit words, the carries folded at the end, the field skipped
+// as a word of its own (it sits on a 4-byte boundary in these images).
+inline uint32_t ReferencePeChecksum(const std::string& bytes,
+                                    size_t position = kPeChecksumPosition) {
+  uint64_t sum = 0;
+  for (size_t at = 0; at < bytes.size(); at += 4) {
+    if (at == position) continue;
+    uint32_t word = 0;
+    for (size_t i = 0; i < 4 && at + i < bytes.size(); ++i) {
+      word |= static_cast<uint32_t>(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
+    }
+    sum += word;
+    sum = (sum & 0xFFFFFFFF) + (sum >> 32);
+  }
+  sum = (sum & 0xFFFF) + (sum >> 16);
+  sum = (sum + (sum >> 16)) & 0xFFFF;
+  return static_cast<uint32_t>(sum + bytes.size());
+}
+
+// The bytes with that checksum in their header, whose place follows from
+// e_lfanew: after "PE\0\0" and the COFF header, 64 bytes into the optional
+// header (kPeChecksumPosition in the images above).
+inline std::string WithPeChecksum(std::string bytes) {
+  uint32_t lfanew = 0;
+  for (size_t i = 0; i < 4; ++i) {
+    lfanew |= static_cast<uint32_t>(static_cast<unsigned char>(bytes[0x3C + i])) << (8 * i);
+  }
+  const size_t position = size_t{lfanew} + 4 + 20 + 64;
+  PutLittleEndian(&bytes, position, ReferencePeChecksum(bytes, position), 4);
+  return bytes;
+}
+
 }  // namespace zorvu::testing
 
 #endif  // TESTS_SUPPORT_PE_IMAGE_H_

@@ -57,6 +57,10 @@ bool Apply(const Argument& arg, Options* options, std::string* error) {
 bool CheckCombination(Options* options, std::string* error) {
   const bool stamping = !options->launcher.empty() || !options->output.empty() ||
                         !options->sources.empty() || options->replace || options->strip_signature;
+  if (options->json && options->print_file.empty()) {
+    *error = "--json goes with --print";
+    return false;
+  }
   if (!options->print_file.empty()) {
     if (stamping) {
       *error = "--print takes no other option";
@@ -92,6 +96,10 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options* options, st
     }
     if (arg.name == "--strip-signature" && !arg.has_inline_value) {
       options->strip_signature = true;
+      continue;
+    }
+    if (arg.name == "--json" && !arg.has_inline_value) {
+      options->json = true;
       continue;
     }
     if (!TakesValue(arg.name)) {

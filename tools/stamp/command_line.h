@@ -24,6 +24,7 @@ struct Options {
   std::vector<RecordSource> sources;
   bool replace = false;
   bool strip_signature = false;
+  bool json = false;  // --print as one JSON object
 };
 
 // Options take their value as the next argument or after "=" (--output=x).

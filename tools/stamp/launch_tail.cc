@@ -50,7 +50,11 @@ LaunchTail InspectTail(const std::string& file_bytes, size_t data_end) {
   }
   const int64_t n = launch_data::DecodeTrailer(
       reinterpret_cast<const unsigned char*>(file_bytes.data()) + size - kTrailerSize);
-  if (n == 0) return NoBlock(size, last(8) + " are zero");
+  if (n == 0) {
+    LaunchTail tail = NoBlock(size, last(8) + " are zero");
+    tail.nothing_appended = true;
+    return tail;
+  }
   if (n < 0 || static_cast<uint64_t>(n) > size - kTrailerSize) {
     return NoBlock(
         size, last(8) + " give the length " + std::to_string(n) + ", which does not fit the file");

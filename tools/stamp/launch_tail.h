@@ -18,6 +18,8 @@ struct LaunchTail {
   size_t executable_size = 0;  // the bytes before the block (data_end when none)
   std::vector<launch_data::Record> records;
   std::string why_none;  // when !has_block: what the tail holds instead
+  // The trailer says 0: nothing was appended, as in a launcher as built.
+  bool nothing_appended = false;
 };
 
 // The tail that ends at data_end: the end of the file, or where a

@@ -18,7 +18,8 @@ std::string InvalidTableMessage(const std::string& path, const launch_data::Cert
 
 // Cuts the file at the table and zeroes the security entry and the header
 // checksum, which the signer set: what is left is the file as it was before
-// signing, apart from the checksum. For kAtEnd and kNotAtEnd only.
+// signing, apart from the checksum, which the writer of the result sets
+// anew. For kAtEnd and kNotAtEnd only.
 void StripSignature(const launch_data::CertificateTable& table, std::string* file_bytes);
 
 }  // namespace zorvu::stamp

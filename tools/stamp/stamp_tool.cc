@@ -5,11 +5,13 @@
 #include "tools/stamp/file_io.h"
 #include "tools/stamp/help_text.h"
 #include "tools/stamp/launch_tail.h"
+#include "tools/stamp/listing.h"
+#include "tools/stamp/pe_checksum.h"
 #include "tools/stamp/record_check.h"
 #include "tools/stamp/records.h"
 #include "tools/stamp/version_resource.h"
-#include "zorvu/version.h"
 #include "tools/stamp/signature.h"
+#include "zorvu/version.h"
 
 namespace zorvu::stamp {
 
@@ -105,17 +107,32 @@ int Stamp(const Options& options, std::FILE* err) {
   }
   bytes.resize(tail.executable_size);
   bytes += launch_data::EncodeAlignedBlock(records, bytes.size());
+  UpdatePeChecksum(&bytes);
   if (!WriteFileReplacing(options.output, bytes, options.launcher, &error)) {
     return Fail(err, kExitRefused, error);
   }
   return kExitOk;
 }
 
-const char* SignatureNote(CertificateTableKind kind) {
-  if (kind == CertificateTableKind::kAtEnd) {
-    return "is signed; its launch data lies before the signature's certificate table";
+const char* SignatureNote(CertificateTableKind kind, bool has_launch_data) {
+  if (kind == CertificateTableKind::kNotAtEnd) {
+    return "is signed, and data was appended after its signature, which does not cover it";
   }
-  return "is signed, and data was appended after its signature, which does not cover it";
+  return has_launch_data
+             ? "is signed; its launch data lies before the signature's certificate table"
+             : "is signed";
+}
+
+Listing ListingOf(const std::string& bytes, const CertificateTable& table, const LaunchTail& tail) {
+  Listing listing;
+  listing.launcher_version = ProductVersionOf(bytes);
+  listing.is_signed = table.kind != CertificateTableKind::kNone;
+  listing.has_launch_data = tail.has_block;
+  listing.why_none = tail.why_none;
+  for (const Record& record : tail.records) {
+    listing.records.push_back({record, IsUnknownKey(tail.records, record.key)});
+  }
+  return listing;
 }
 
 int Print(const Options& options, std::FILE* out, std::FILE* err) {
@@ -128,26 +145,28 @@ int Print(const Options& options, std::FILE* out, std::FILE* err) {
   }
   const LaunchTail tail =
       InspectTail(bytes, static_cast<size_t>(launch_data::LaunchDataEnd(table, bytes.size())));
-  if (!tail.has_block) {
+  // A launcher as built is listed; a tail that is not launch data is refused.
+  if (!tail.has_block && !tail.nothing_appended) {
     return Fail(err, kExitRefused,
                 options.print_file + " carries no launch data: " + tail.why_none);
   }
-  // The bytes as stored, on every system: a value's own CR or LF included.
-  SetBinaryMode(out);
-  const std::string version = ProductVersionOf(bytes);
-  if (!version.empty()) std::fprintf(out, "# launcher version %s\n", version.c_str());
-  for (const Record& record : tail.records) {
-    std::string line = record.key + "=" + record.value;
-    if (IsUnknownKey(tail.records, record.key)) line += "  # unknown key";
-    line += "\n";
-    std::fwrite(line.data(), 1, line.size(), out);
+  const Listing listing = ListingOf(bytes, table, tail);
+  std::string text;
+  if (!options.json) {
+    text = TextListing(listing);
+  } else if (!JsonListing(listing, &text, &error)) {
+    return Fail(err, kExitRefused, options.print_file + ": " + error);
   }
-  if (std::fflush(out) != 0 || std::ferror(out)) {
+  // The bytes as made, on every system: no CR added before a line feed.
+  SetBinaryMode(out);
+  if (std::fwrite(text.data(), 1, text.size(), out) != text.size() || std::fflush(out) != 0 ||
+      std::ferror(out)) {
     return Fail(err, kExitRefused, "cannot write to standard output");
   }
-  // On standard error, so that standard output stays one record a line.
-  if (table.kind != CertificateTableKind::kNone) {
-    std::fprintf(err, "stamp: %s %s\n", options.print_file.c_str(), SignatureNote(table.kind));
+  // On standard error, so that standard output stays the listing alone.
+  if (listing.is_signed) {
+    std::fprintf(err, "stamp: %s %s\n", options.print_file.c_str(),
+                 SignatureNote(table.kind, listing.has_launch_data));
   }
   return kExitOk;
 }

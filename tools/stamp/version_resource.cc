@@ -12,6 +12,7 @@
 
 #include "src/main/cpp/text/utf16.h"
 #include "src/main/cpp/text/utf8.h"
+#include "launcher/pe_headers.h"
 
 namespace zorvu::stamp {
 namespace {
@@ -37,21 +38,17 @@ struct Image {
   uint32_t resource_rva = 0;
 };
 
-bool ReadHeaders(const Bytes& b, Image* image) {
-  if (!b.Has(0, 0x40) || b.U16(0) != 0x5A4D) return false;  // "MZ"
-  const size_t pe = b.U32(0x3C);
-  if (!b.Has(pe, 24) || b.U32(pe) != 0x00004550) return false;  // "PE\0\0"
-  const size_t optional = pe + 24;
-  const uint32_t optional_size = b.U16(pe + 20);
-  if (!b.Has(optional, optional_size) || optional_size < 2) return false;
-  const uint32_t magic = b.U16(optional);
-  const size_t directories = optional + (magic == 0x20B ? 112 : 96);
-  const size_t resource_entry = directories + 2 * 8;
-  if (magic != 0x10B && magic != 0x20B) return false;
-  if (resource_entry + 8 > optional + optional_size) return false;
-  image->sections = optional + optional_size;
-  image->section_count = b.U16(pe + 6);
-  image->resource_rva = b.U32(resource_entry);
+bool ReadHeaders(const std::string& bytes, Image* image) {
+  launch_data::PeHeaders headers;
+  if (!launch_data::ReadPeHeaders(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                  bytes.size(), &headers)) {
+    return false;
+  }
+  const size_t resource_entry = headers.directories + 2 * 8;
+  if (resource_entry + 8 > headers.optional + headers.optional_size) return false;
+  image->sections = headers.sections;
+  image->section_count = headers.section_count;
+  image->resource_rva = Bytes(bytes).U32(resource_entry);
   return image->resource_rva != 0;
 }
 
@@ -166,7 +163,7 @@ std::string ProductVersionOf(const std::string& bytes) {
   Image image;
   size_t at = 0;
   size_t size = 0;
-  if (!ReadHeaders(b, &image) || !FindVersionBlock(b, image, &at, &size)) return std::string();
+  if (!ReadHeaders(bytes, &image) || !FindVersionBlock(b, image, &at, &size)) return std::string();
   Block root, strings, table, value;
   if (!ReadBlock(b, at, at, at + size, &root) || root.key != u"VS_VERSION_INFO" ||
       !FindChild(b, at, root, u"StringFileInfo", &strings) ||

@@ -14,10 +14,10 @@ namespace {
 using testing::PeFields;
 using testing::PeImage;
 using testing::SignedPeImage;
+using testing::WithPeChecksum;
 using testing::WithTable;
 
-// The image as it was before signing: no entry, and the checksum that a
-// stripped file has.
+// The image as it was before signing: no entry, and no checksum.
 std::string Unsigned() {
   PeFields fields;
   fields.checksum = 0;
@@ -83,13 +83,16 @@ const StripCase kStripCases[] = {
     {"ReplacesTheDataBeforeTheTable",
      SignedPeImage(kOldData),
      {"--strip-signature", "--replace"},
-     Unsigned() + kNewData},
+     WithPeChecksum(Unsigned() + kNewData)},
     // Data a writer appended after signing goes with the signature.
     {"DropsDataAfterTheTable",
      SignedPeImage("", 24) + kOldData,
      {"--strip-signature"},
-     Unsigned() + kNewData},
-    {"UnsignedFileIsStampedAsAlways", PeImage({}), {"--strip-signature"}, PeImage({}) + kNewData},
+     WithPeChecksum(Unsigned() + kNewData)},
+    {"UnsignedFileIsStampedAsAlways",
+     PeImage({}),
+     {"--strip-signature"},
+     WithPeChecksum(PeImage({}) + kNewData)},
 };
 
 class StripTest : public SignedFileTest, public ::testing::WithParamInterface<StripCase> {};
@@ -135,12 +138,17 @@ struct PrintCase {
 void PrintTo(const PrintCase& c, std::ostream* os) { *os << c.name; }
 
 const PrintCase kPrintCases[] = {
-    {"DataBeforeTheTable", SignedPeImage(kOldData), 0, "binary_type=Bash\n",
+    {"DataBeforeTheTable", SignedPeImage(kOldData), 0,
+     "# no launcher version found\nbinary_type=Bash\n",
      " is signed; its launch data lies before the signature's certificate table\n"},
-    {"DataAfterTheTable", SignedPeImage("", 24) + kOldData, 0, "binary_type=Bash\n",
+    {"DataAfterTheTable", SignedPeImage("", 24) + kOldData, 0,
+     "# no launcher version found\nbinary_type=Bash\n",
      " is signed, and data was appended after its signature, which does not cover it\n"},
-    {"NoDataBeforeTheTable", SignedPeImage(""), 1, "",
-     " carries no launch data: the last 8 bytes before its certificate table are zero\n"},
+    // A signed launcher as built is listed too.
+    {"NoDataBeforeTheTable", SignedPeImage(""), 0,
+     "# no launcher version found\n"
+     "# no launch data: the last 8 bytes before its certificate table are zero\n",
+     " is signed\n"},
     {"NoRecordsBeforeTheTable", SignedPeImage("abc" + Trailer(3)), 1, "",
      " carries no launch data: the last 3 bytes before its certificate table are no launch "
      "data: the record \"abc\" has no \"=\"\n"},

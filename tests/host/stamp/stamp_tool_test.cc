@@ -233,6 +233,10 @@ TEST_F(StampToolTest, UsageErrors) {
       {{"--print", "x", "--strip-signature"}, "--print takes no other option"},
       {{"--launcher", "l", "--output", "o", "--record", "k=v", "--strip-signature=1"},
        "unknown argument \"--strip-signature=1\""},
+      {{"--json"}, "--json goes with --print"},
+      {{"--launcher", "l", "--output", "o", "--record", "k=v", "--json"},
+       "--json goes with --print"},
+      {{"--print", "x", "--json=yes"}, "unknown argument \"--json=yes\""},
   };
   for (const UsageCase& c : cases) {
     SCOPED_TRACE(c.message);
@@ -294,31 +298,42 @@ TEST_F(StampToolTest, TailsThatAreNotLaunchDataAreKept) {
   }
 }
 
-// Keys that no launcher reads, or not that kind's, are marked.
-TEST_F(StampToolTest, PrintsTheRecordsAsStored) {
+// One record a line, whatever its bytes: controls, '%' and bytes that are
+// not UTF-8 as %XX; keys that no launcher reads, or not that kind's, are
+// marked after a tab, which no shown value holds.
+TEST_F(StampToolTest, PrintsTheRecordsOneALine) {
   struct Case {
     std::string block;
     std::string out;
   };
   const Case cases[] = {
       {std::string("\0a=1\0\0b=x=y\0c=\r\n\0e=\xc3\xa9", 21),
-       "a=1  # unknown key\nb=x=y  # unknown key\nc=\r\n  # unknown key\ne=\xc3\xa9  # unknown "
-       "key\n"},
+       "a=1\t# unknown key\nb=x=y\t# unknown key\nc=%0D%0A\t# unknown key\n"
+       "e=\xc3\xa9\t# unknown key\n"},
       {std::string("\0binary_type=Bash\0\0workspace_name=x=y\0bash_bin_path=\r\n\0"
                    "java_version=\xc3\xa9",
                    70),
-       "binary_type=Bash\nworkspace_name=x=y\nbash_bin_path=\r\n\n"
-       "java_version=\xc3\xa9  # unknown key\n"},
+       "binary_type=Bash\nworkspace_name=x=y\nbash_bin_path=%0D%0A\n"
+       "java_version=\xc3\xa9\t# unknown key\n"},
       // Without a kind the launcher knows, only keys no kind reads are unknown.
       {std::string("binary_type=Perl\0java_version=9\0use_zip_file=1\0colour=red", 57),
-       "binary_type=Perl\njava_version=9\nuse_zip_file=1\ncolour=red  # unknown key\n"},
+       "binary_type=Perl\njava_version=9\nuse_zip_file=1\ncolour=red\t# unknown key\n"},
+      // A value cannot pass for a remark, a record or the version line.
+      {std::string("binary_type=Bash\0workspace_name=a\t# unknown key\0"
+                   "bash_bin_path=b\n# launcher version 9\0"
+                   "bash_file_rlocationpath=%41 \xe9\xe2\x80\xae\x7f\t",
+                   119),
+       "binary_type=Bash\nworkspace_name=a%09# unknown key\n"
+       "bash_bin_path=b%0A# launcher version 9\n"
+       "bash_file_rlocationpath=%2541 %E9%E2%80%AE%7F%09\n"},
+      {std::string("\x1b[2J=\x01\0 =  ", 11), "%1B[2J=%01\t# unknown key\n =  \t# unknown key\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.out);
     WriteFile(tool, kLauncher + c.block + Trailer(static_cast<int64_t>(c.block.size())));
     ToolResult r = Run({"--print", tool});
     EXPECT_EQ(r.exit_code, 0);
-    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.out, "# no launcher version found\n" + c.out);
     EXPECT_EQ(r.err, "");
   }
 }
@@ -339,9 +354,20 @@ TEST_F(StampToolTest, PrintsWhatItStamped) {
   ToolResult r = Run({"--print", tool});
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_EQ(r.out,
+            "# no launcher version found\n"
             "binary_type=Java\nworkspace_name=main\nsymlink_runfiles_enabled=0\n"
             "java_bin_path=jdk/bin/java\njava_start_class=Main\nclasspath=app.jar\njvm_flags=\n"
             "java_version=17\n");
+}
+
+// A launcher as built is listed as such; a tail that is not launch data is
+// refused.
+TEST_F(StampToolTest, PrintListsABareLauncher) {
+  WriteFile(tool, kLauncher);
+  ToolResult r = Run({"--print", tool});
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.out, "# no launcher version found\n# no launch data: its last 8 bytes are zero\n");
+  EXPECT_EQ(r.err, "");
 }
 
 TEST_F(StampToolTest, PrintRefusesFilesWithoutLaunchData) {
@@ -350,7 +376,6 @@ TEST_F(StampToolTest, PrintRefusesFilesWithoutLaunchData) {
     std::string why;
   };
   const Case cases[] = {
-      {kLauncher, "its last 8 bytes are zero"},
       {"MZ", "it is shorter than 8 bytes"},
       {kLauncher + Trailer(-1), "its last 8 bytes give the length -1, which does not fit the file"},
       {"abc" + Trailer(3), "its last 3 bytes are no launch data: the record \"abc\" has no \"=\""},
@@ -361,16 +386,67 @@ TEST_F(StampToolTest, PrintRefusesFilesWithoutLaunchData) {
       {std::string(3, '\0') + Trailer(3), "its last 3 bytes hold no record"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.why);
-    WriteFile(tool, c.bytes);
-    ToolResult r = Run({"--print", tool});
-    EXPECT_EQ(r.exit_code, 1);
-    EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, "stamp: " + tool + " carries no launch data: " + c.why + "\n");
+    for (bool json : {false, true}) {
+      SCOPED_TRACE(c.why + (json ? " --json" : ""));
+      WriteFile(tool, c.bytes);
+      ToolResult r = json ? Run({"--print", tool, "--json"}) : Run({"--print", tool});
+      EXPECT_EQ(r.exit_code, 1);
+      EXPECT_EQ(r.out, "");
+      EXPECT_EQ(r.err, "stamp: " + tool + " carries no launch data: " + c.why + "\n");
+    }
   }
   ToolResult r = Run({"--print", "{dir}/missing"});
   EXPECT_EQ(r.exit_code, 1);
   EXPECT_EQ(r.err, "stamp: cannot open " + dir / "missing" + ": No such file or directory\n");
+}
+
+// The exact bytes; tests/host/stamp/print_json_test.py reads them back with
+// a JSON parser.
+TEST_F(StampToolTest, PrintsOneJsonObject) {
+  struct Case {
+    std::string file;
+    std::string out;
+  };
+  const std::string block("binary_type=Bash\0k\"\\=\r\n\t\x01\x7f\xc3\xa9 \0e=", 32);
+  const Case cases[] = {
+      {kLauncher + block + Trailer(32),
+       "{\"launcher_version\":null,\"signed\":false,\"launch_data\":true,\"records\":["
+       "{\"key\":\"binary_type\",\"value\":\"Bash\",\"unknown_key\":false},"
+       "{\"key\":\"k\\\"\\\\\",\"value\":\"\\r\\n\\t\\u0001\x7f\xc3\xa9 \",\"unknown_key\":true},"
+       "{\"key\":\"e\",\"value\":\"\",\"unknown_key\":true}]}\n"},
+      {kLauncher,
+       "{\"launcher_version\":null,\"signed\":false,\"launch_data\":false,\"records\":[]}\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.out);
+    WriteFile(tool, c.file);
+    ToolResult r = Run({"--print", tool, "--json"});
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.err, "");
+  }
+}
+
+// JSON strings hold text: bytes that are not UTF-8 have no exact form there.
+TEST_F(StampToolTest, JsonRefusesRecordsThatAreNotUtf8) {
+  struct Case {
+    std::string block;
+    std::string err;
+  };
+  const Case cases[] = {
+      {std::string("a=1\0k=caf\xe9", 10), "the value of the record \"k=caf\\xe9\" is not UTF-8"},
+      {std::string("\xc0\xaf=v\0b=2", 8), "the key of the record \"\\xc0\\xaf=v\" is not UTF-8"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.err);
+    WriteFile(tool, kLauncher + c.block + Trailer(static_cast<int64_t>(c.block.size())));
+    ToolResult r = Run({"--json", "--print", tool});
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "stamp: " + tool + ": " + c.err +
+                         ", which JSON cannot carry; stamp --print without --json shows its "
+                         "bytes\n");
+  }
 }
 
 TEST_F(StampToolTest, VersionWhereverItStands) {
@@ -391,7 +467,7 @@ TEST_F(StampToolTest, HelpExplainsEveryOption) {
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.out.rfind("Usage:\n  stamp --launcher LAUNCHER --output OUTPUT", 0), 0u) << r.out;
     for (const char* option : {"--launcher", "--output", "--record", "--records-file", "--replace",
-                               "--strip-signature", "--print", "--version"}) {
+                               "--strip-signature", "--print", "--json", "--version"}) {
       EXPECT_NE(r.out.find(std::string("\n  ") + option + " "), std::string::npos) << option;
     }
     EXPECT_NE(r.out.find("stamp first, then sign"), std::string::npos);
