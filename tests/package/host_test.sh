@@ -38,7 +38,7 @@ project "$work/no_launcher" 'find_package(zorvu_launcher 0.2 CONFIG REQUIRED)'
 configure "$work/no_launcher" && fail "found without a launcher.exe"
 grep -qF "$prefix/bin/launcher.exe is missing." "$work/no_launcher.log" \
   || fail "no reason for the missing launcher: $(cat "$work/no_launcher.log")"
-printf 'MZ stand-in' >"$prefix/bin/launcher.exe"  # no version: --print shows records only
+printf 'MZ stand-in' >"$prefix/bin/launcher.exe"  # no version resource
 
 # The versions asked for, and whether this one serves them.
 for case in 0.2:yes 0.2.0:yes 0.1:no 0.3:no 1.0:no; do
@@ -94,7 +94,8 @@ zorvu_add_launcher(t BINARY_TYPE Java OUTPUT out/t.exe RECORDS
   \"classpath=lib/a.jar;lib/b.jar\" java_start_class=\$<LOWER_CASE:MAIN>)"
 configure "$dir" -G Ninja || fail "$(cat "$dir.log")"
 cmake --build "$dir/build" >"$dir.log" 2>&1 || fail "$(cat "$dir.log")"
-expect "records in order" "$("$prefix/bin/stamp" --print "$dir/build/out/t.exe")" \
+records_of() { "$prefix/bin/stamp" --print "$1" | tail -n +2; }  # without the version line
+expect "records in order" "$(records_of "$dir/build/out/t.exe")" \
   "$(printf '%s\n' binary_type=Java workspace_name=main symlink_runfiles_enabled=0 \
     java_bin_path=java.exe "classpath=lib/a.jar;lib/b.jar" java_start_class=main)"
 
@@ -109,7 +110,7 @@ expect "a Linux parent without a launcher.exe" "$(error_of "$work/parent.log")" 
 cmake "$parent/build" -DZORVU_LAUNCHER_EXE="$prefix/bin/launcher.exe" \
   >"$work/parent.log" 2>&1 || fail "$(cat "$work/parent.log")"
 cmake --build "$parent/build" >"$work/parent.log" 2>&1 || fail "$(cat "$work/parent.log")"
-expect "the parent's target" "$("$prefix/bin/stamp" --print "$parent/build/tool.exe")" \
+expect "the parent's target" "$(records_of "$parent/build/tool.exe")" \
   "$(printf '%s\n' binary_type=Bash workspace_name=parent symlink_runfiles_enabled=0 \
     bash_bin_path=bash bash_file_rlocationpath=parent/tool.sh)"
 expect "tests in the parent" "$(cd "$parent/build" && ctest -N | tail -1)" "Total Tests: 0"
