@@ -86,8 +86,25 @@ BOOL WINAPI SeenAssign(HANDLE job, HANDLE process) {
   return AssignProcessToJobObject(job, process);
 }
 
-const ProcessCalls kSeen = {&SeenCreateProcess, &SeenWait,      &SeenExitCode, &SeenResume,
-                            &SeenTerminate,     &SeenCreateJob, &SeenSetJob,   &SeenAssign};
+// The handles in the list, in order: the windowed launcher's only ones.
+std::vector<HANDLE> listed_handles;
+
+BOOL WINAPI SeenUpdateAttribute(LPPROC_THREAD_ATTRIBUTE_LIST list, DWORD flags,
+                                DWORD_PTR attribute, PVOID value, SIZE_T size, PVOID previous,
+                                PSIZE_T returned) {
+  Saw("handle_list " + std::to_string(attribute == PROC_THREAD_ATTRIBUTE_HANDLE_LIST) + " " +
+      std::to_string(size / sizeof(HANDLE)));
+  const auto* handles = static_cast<const HANDLE*>(value);
+  listed_handles.assign(handles, handles + size / sizeof(HANDLE));
+  return UpdateProcThreadAttribute(list, flags, attribute, value, size, previous, returned);
+}
+
+void SeenClearStartFeedback() { Saw("clear_start_feedback"); }
+
+const ProcessCalls kSeen = {&SeenCreateProcess,   &SeenWait,      &SeenExitCode,
+                            &SeenResume,          &SeenTerminate, &SeenCreateJob,
+                            &SeenSetJob,          &SeenAssign,    &SeenUpdateAttribute,
+                            &SeenClearStartFeedback};
 
 DWORD WINAPI WaitFails(HANDLE, DWORD) {
   SetLastError(ERROR_INVALID_HANDLE);
