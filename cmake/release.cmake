@@ -1,10 +1,10 @@
 # What `cmake --install` puts in a prefix, and the release archive CPack
-# makes of it: on Windows launcher.exe, stamp.exe and the docs; on a Linux
+# makes of it: on Windows launcher.exe, launcherw.exe, stamp.exe and the docs; on a Linux
 # host that cross-builds, the native stamp and the docs.
 include(GNUInstallDirs)
 
 if(WIN32)
-  install(TARGETS launcher stamp RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(TARGETS launcher launcherw stamp RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   set(ZORVU_PLATFORM windows-x64)
   set(CPACK_GENERATOR ZIP)
 else()

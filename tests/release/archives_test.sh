@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The release archives used on their own, as an integrator gets them:
 # unpacked into an empty directory, the zip's stamp.exe stamps its
-# launcher.exe and the target runs under Wine; the tar.gz's stamp stamps on
+# launcher.exe and launcherw.exe and the targets run under Wine; the tar.gz's stamp stamps on
 # the Linux host, and its output runs under Wine too (a host that
 # cross-builds). Exit 77: the archives were not made (scripts/package).
 set -euo pipefail
@@ -26,7 +26,7 @@ tar -xzf "$tgz" -C "$work/tgz"
 win_root=$work/zip/zorvu-launcher-$version-windows-x64
 linux_root=$work/tgz/zorvu-launcher-$version-linux-x86_64
 expect "zip contents" "$(cd "$work/zip" && find . -type f | sort)" \
-  "$(printf "./zorvu-launcher-$version-windows-x64/%s\n" bin/launcher.exe bin/stamp.exe \
+  "$(printf "./zorvu-launcher-$version-windows-x64/%s\n" bin/launcher.exe bin/launcherw.exe bin/stamp.exe \
     share/doc/zorvu_launcher/launch-data.md)"
 expect "tar.gz contents" "$(cd "$work/tgz" && find . -type f | sort)" \
   "$(printf "./zorvu-launcher-$version-linux-x86_64/%s\n" bin/stamp \
@@ -52,6 +52,21 @@ wine "$app" extra >"$work/run.out" 2>"$work/run.err" || status=$?
 expect "run exit code" "$status" 2
 expect "run stderr" "$(cat "$work/run.err")" \
   "stamp: unknown argument \"$(win "$work/out/app")\""$'\r\nTry "stamp --help".\r'
+
+# The zip's windowed launcher, stamped the same way: the same launch, its
+# output and errors on the redirected handles.
+appw=$work/out/appw.exe
+wine "$win_root/bin/stamp.exe" --launcher "$(win "$win_root/bin/launcherw.exe")" \
+  --output "$(win "$appw")" --record binary_type=Python --record workspace_name=main \
+  --record symlink_runfiles_enabled=0 \
+  --record "python_bin_path=$(win "$win_root/bin/stamp.exe")" --record use_zip_file=0 \
+  >"$work/stampw.out" 2>"$work/stampw.err" || fail "stamp.exe: $(cat "$work/stampw.err")"
+expect "stamp.exe output for launcherw.exe" "$(cat "$work/stampw.out" "$work/stampw.err")" ""
+status=0
+wine "$appw" extra >"$work/runw.out" 2>"$work/runw.err" || status=$?
+expect "windowed run exit code" "$status" 2
+expect "windowed run stderr" "$(cat "$work/runw.err")" \
+  "stamp: unknown argument \"$(win "$work/out/appw")\""$'\r\nTry "stamp --help".\r'
 
 # The tar.gz alone: the Linux tool stamps and prints any file.
 "$linux_root/bin/stamp" --version >"$work/version" || fail "stamp --version"
