@@ -1,5 +1,7 @@
 #include "launcher/child_run.h"
 
+#include <optional>
+
 #include "launcher/child_job.h"
 #include "launcher/child_standard_handles.h"
 #include "launcher/console_events.h"
@@ -74,10 +76,12 @@ bool StartSuspended(const ProcessCalls& calls, const wchar_t* application, wchar
   startup.StartupInfo.cb = sizeof(startup.StartupInfo);
   DWORD flags = CREATE_SUSPENDED;
   if (console.no_window) flags |= CREATE_NO_WINDOW;
-  ChildStandardHandles handles;
+  // Copied only where they are passed: the console launcher's start stays as it was.
+  std::optional<ChildStandardHandles> handles;
+  if (console.passes_standard_handles) handles.emplace();
   BOOL inherit = FALSE;
-  if (console.passes_standard_handles && handles.Any()) {
-    if (!handles.PassIn(calls, &startup)) return false;
+  if (handles && handles->Any()) {
+    if (!handles->PassIn(calls, &startup)) return false;
     flags |= EXTENDED_STARTUPINFO_PRESENT;
     inherit = TRUE;
   }
