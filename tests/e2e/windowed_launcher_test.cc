@@ -84,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(HeaderCase{kConsoleLauncher, IMAGE_SUBSYSTEM_WINDOWS_CUI},
                       HeaderCase{kWindowedLauncher, IMAGE_SUBSYSTEM_WINDOWS_GUI}),
     [](const ::testing::TestParamInfo<HeaderCase>& info) {
-      return std::string(info.param.launcher == kConsoleLauncher ? "Console" : "Windowed");
+      return LauncherKindName(info.param.launcher);
     });
 
 // ---- The same launch from both ----
@@ -236,8 +236,7 @@ TEST_P(BothLaunchersTest, WithoutStandardHandlesEveryReportOfTheRunIsInTheOneBox
 INSTANTIATE_TEST_SUITE_P(Launchers, BothLaunchersTest,
                          ::testing::Values(kConsoleLauncher, kWindowedLauncher),
                          [](const ::testing::TestParamInfo<const wchar_t*>& info) {
-                           return std::string(info.param == kConsoleLauncher ? "Console"
-                                                                             : "Windowed");
+                           return LauncherKindName(info.param);
                          });
 
 TEST(WindowedLauncherDisplayTest, TheBoxAndTheCursorOnADesktop) {

@@ -59,8 +59,7 @@ TEST_P(LauncherVersionTest, FileAndProductVersion) {
 INSTANTIATE_TEST_SUITE_P(Launchers, LauncherVersionTest,
                          ::testing::Values(kConsoleLauncher, kWindowedLauncher),
                          [](const ::testing::TestParamInfo<const wchar_t*>& info) {
-                           return std::string(info.param == kConsoleLauncher ? "Console"
-                                                                             : "Windowed");
+                           return LauncherKindName(info.param);
                          });
 
 TEST(StampVersionTest, ToolAndPrintShowTheSameVersion) {

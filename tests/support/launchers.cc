@@ -5,6 +5,10 @@
 
 namespace zorvu::testing {
 
+std::string LauncherKindName(const wchar_t* launcher) {
+  return std::wstring(launcher) == kWindowedLauncher ? "Windowed" : "Console";
+}
+
 void StampLauncherRaw(const std::wstring& path, const std::string& tail_bytes,
                       const wchar_t* launcher) {
   std::string bytes = ReadFileBytes(BuiltProgram(launcher));

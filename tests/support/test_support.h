@@ -141,6 +141,9 @@ using LaunchRecords = std::vector<std::pair<std::string, std::string>>;
 constexpr wchar_t kConsoleLauncher[] = L"launcher.exe";
 constexpr wchar_t kWindowedLauncher[] = L"launcherw.exe";
 
+// "Console" or "Windowed": a test name for one of the two.
+std::string LauncherKindName(const wchar_t* launcher);
+
 // Copies the launcher (launcher.exe unless named) to path and appends the
 // block of records (each record followed by one NUL, then the 8-byte length).
 void StampLauncher(const std::wstring& path, const LaunchRecords& records,
