@@ -87,7 +87,8 @@ ExitStatus StartAndWait(const ProcessCalls& calls, const std::wstring& executabl
   std::wstring command_line = CommandLineOrExit(executable, quoted_arguments);
   Explain("command line: %ls", command_line.c_str());
   const ULONGLONG start_time = Explaining() ? GetTickCount64() : 0;
-  const ChildOutcome outcome = RunProgram(calls, executable, command_line.data(), console_window, subsystem);
+  const ChildOutcome outcome =
+      RunProgram(calls, executable, command_line.data(), console_window, subsystem);
   ExplainOutcome(outcome, start_time);
   ReportOutcome(outcome, command_line.c_str());
   return ExitStatusOf(outcome);
@@ -137,7 +138,8 @@ ExitStatus ExecuteLaunchWith(const ProcessCalls& calls, const LaunchPlan& plan,
     PrintTextToStdout(PrintedText(plan.executable, plan.print_mode, quoted_arguments));
   } else {
     ApplyEnvironment(plan.child_environment);
-    status = StartAndWait(calls, plan.executable, quoted_arguments, plan.console_window, subsystem);
+    status =
+        StartAndWait(calls, plan.executable, quoted_arguments, plan.console_window, subsystem);
   }
   RemoveLaunchFiles(plan.files);
   return status;

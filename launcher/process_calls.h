@@ -1,9 +1,9 @@
 // The Windows functions that start, confine and wait for a child (and, in the
 // windowed launcher, hand it the standard handles and end the start-up
-// cursor), gathered
-// in replaceable form. The launch passes the real ones; tests pass their own
-// to reach answers that a healthy system never gives (a failed wait, a lost
-// exit code, a refused job, a thread that cannot resume).
+// cursor), gathered in replaceable form. The launch passes the real ones;
+// tests pass their own to reach answers that a healthy system never gives (a
+// failed wait, a lost exit code, a refused job, a thread that cannot resume)
+// and to see what the calls were given.
 #ifndef LAUNCHER_PROCESS_CALLS_H_
 #define LAUNCHER_PROCESS_CALLS_H_
 

@@ -92,11 +92,13 @@ void PrintTextToStdout(const std::wstring& text) { WriteInUtf8Mode(stdout, text)
 
 void EndWithInternalFailure() {
   static const char kText[] = "LAUNCHER ERROR: internal failure: unexpected exception\n";
-  if (FailuresGoToABox()) {
-    ShowTheBoxNow(L"LAUNCHER ERROR: internal failure: unexpected exception\n");
-  } else {
+  if (!FailuresGoToABox()) {
     std::fputs(kText, stderr);
+    std::abort();
   }
+  wchar_t wide[sizeof(kText)];
+  for (size_t i = 0; i < sizeof(kText); ++i) wide[i] = static_cast<unsigned char>(kText[i]);
+  ShowTheBoxNow(wide);
   std::abort();
 }
 
