@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tests/e2e/launcher_fixture.h"
+#include "tests/fakes/record_format.h"
 
 namespace zorvu::testing {
 namespace {
@@ -196,18 +197,11 @@ TEST_P(BothLaunchersTest, APrintedCommandLoadsNoUser32) {
   EXPECT_EQ(User32Calls(user32), "");
 }
 
-std::string ReplaceAllBytes(std::string text, const std::string& from, const std::string& to) {
-  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
-    text.replace(at, from.size(), to);
-  }
-  return text;
-}
-
 // The box's text is the reports as standard error would have had them,
-// without the last line feed; \r and \n are written escaped by the stand-in.
+// without the last line feed, as the stand-in records it.
 std::string AsRecorded(std::string text) {
   text.pop_back();
-  return ReplaceAllBytes(ReplaceAllBytes(text, "\r", "\\r"), "\n", "\\n");
+  return EscapeRecordValue(text);
 }
 
 TEST_P(BothLaunchersTest, WithoutStandardHandlesOnlyTheWindowedLauncherShowsABox) {

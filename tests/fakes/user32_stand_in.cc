@@ -2,7 +2,8 @@
 // from beside the launcher when WINEDLLOVERRIDES says "user32=n,b". It shows
 // nothing; each call appends one line to %USER32_STAND_IN_RECORD%, as UTF-8:
 //   loaded
-//   MessageBoxW title=<title> flags=<decimal> text=<text, each LF as \n>
+//   MessageBoxW title=<title> flags=<decimal> text=<text, escaped as the
+//   fake interpreter's record values are (record_format.h)>
 //   PostMessageW window=<0 or 1> message=<decimal>
 //   GetMessageW
 //   <name> (any of the runtime's own message boxes: MessageBoxA,
@@ -11,7 +12,11 @@
 
 #include <string>
 
+#include "tests/fakes/record_format.h"
+
 namespace {
+
+using zorvu::testing::EscapeRecordValue;
 
 std::string Utf8(const wchar_t* text) {
   if (text == nullptr) return "(null)";
@@ -34,20 +39,6 @@ void Record(const std::string& line) {
   CloseHandle(file);
 }
 
-std::string Escaped(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    if (c == '\n') {
-      out += "\\n";
-    } else if (c == '\r') {
-      out += "\\r";
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
-
 }  // namespace
 
 extern "C" {
@@ -59,7 +50,7 @@ BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID) {
 
 int WINAPI StandInMessageBoxW(HWND, const wchar_t* text, const wchar_t* title, UINT flags) {
   Record("MessageBoxW title=" + Utf8(title) + " flags=" + std::to_string(flags) +
-         " text=" + Escaped(Utf8(text)));
+         " text=" + EscapeRecordValue(Utf8(text)));
   return IDOK;
 }
 
