@@ -1,7 +1,8 @@
 // Start-up cost of the launcher, measured against starting the child directly,
 // against a launcher that does nothing but CreateProcessW and wait, and
 // against one that also reads the biggest manifest once (the least any
-// launcher that checks every line can cost).
+// launcher that checks every line can cost); and the windowed launcher
+// against the console one for the same small target.
 // Usage: launch_bench [repetitions [work_dir]]   (programs are taken from its
 // own folder; with work_dir the targets are made there and kept)
 #include <windows.h>
@@ -61,15 +62,16 @@ std::string ManifestText(size_t lines) {
   return manifest;
 }
 
-// Stamps the launcher as work\name.exe with its manifest beside it: the
-// given text, or, when shared names a file, that very file (a hard link, so
-// that both targets read the same cached bytes).
+// Stamps the launcher (launcher.exe unless named) as work\name.exe with its
+// manifest beside it: the given text, or, when shared names a file, that
+// very file (a hard link, so that both targets read the same cached bytes).
 std::wstring MakeTarget(const std::wstring& work, const std::wstring& own_dir,
                         const std::wstring& name,
                         const std::vector<zorvu::launch_data::Record>& records,
-                        const std::string& manifest, const std::wstring& shared = L"") {
+                        const std::string& manifest, const std::wstring& shared = L"",
+                        const std::wstring& launcher = L"launcher.exe") {
   std::wstring exe = work + L"\\" + name + L".exe";
-  WriteAll(exe, ReadAll(own_dir + L"\\launcher.exe") + zorvu::launch_data::EncodeBlock(records));
+  WriteAll(exe, ReadAll(own_dir + L"\\" + launcher) + zorvu::launch_data::EncodeBlock(records));
   CreateDirectoryW((exe + L".runfiles").c_str(), nullptr);
   const std::wstring manifest_file = exe + L".runfiles\\MANIFEST";
   if (shared.empty() || !CreateHardLinkW(manifest_file.c_str(), shared.c_str(), nullptr)) {
@@ -78,10 +80,13 @@ std::wstring MakeTarget(const std::wstring& work, const std::wstring& own_dir,
   return exe;
 }
 
-// A Python target whose interpreter is the trivial child.
-std::wstring MakePythonTarget(const std::wstring& work, const std::wstring& own_dir, size_t lines) {
+// A Python target whose interpreter is the trivial child, stamped from
+// launcher (console or windowed).
+std::wstring MakePythonTarget(const std::wstring& work, const std::wstring& own_dir, size_t lines,
+                              const std::wstring& launcher = L"launcher.exe") {
+  const std::wstring kind = launcher == L"launcher.exe" ? L"py" : L"pyw";
   return MakeTarget(
-      work, own_dir, L"py" + std::to_wstring(lines),
+      work, own_dir, kind + std::to_wstring(lines),
       {
           {"binary_type", "Python"},
           {"workspace_name", "ws"},
@@ -89,7 +94,7 @@ std::wstring MakePythonTarget(const std::wstring& work, const std::wstring& own_
           {"python_bin_path", mintu_util::WstringToCstring(own_dir + L"\\trivial_child.exe")},
           {"python_file_short_path", "app/main.py"},
       },
-      ManifestText(lines));
+      ManifestText(lines), L"", launcher);
 }
 
 // A JVM target whose java is the trivial child, with every jar of the
@@ -171,6 +176,36 @@ double Median(std::vector<double> values) {
   return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
+// The value below which a share q of the sorted values lies (nearest rank).
+double Quantile(std::vector<double> values, double q) {
+  std::sort(values.begin(), values.end());
+  const size_t rank = static_cast<size_t>(q * (values.size() - 1) + 0.5);
+  return values[rank];
+}
+
+long long FileSize(const std::wstring& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data = {};
+  if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return -1;
+  return (static_cast<long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
+// The windowed launcher against the console one: both ran once in each
+// repetition, so each repetition gives one difference.
+void PrintWindowedAgainstConsole(const Config& console, const Config& windowed,
+                                 const std::wstring& own_dir) {
+  std::vector<double> differences;
+  for (size_t i = 0; i < console.millis.size(); ++i) {
+    differences.push_back(windowed.millis[i] - console.millis[i]);
+  }
+  printf("windowed against console launcher, the same 10-line Python target:\n");
+  printf("  difference per repetition (f) - (c): median %+.2f ms, middle half %+.2f to %+.2f ms,"
+         " all %+.2f to %+.2f ms\n",
+         Median(differences), Quantile(differences, 0.25), Quantile(differences, 0.75),
+         Quantile(differences, 0.0), Quantile(differences, 1.0));
+  printf("  sizes: launcher.exe %lld bytes, launcherw.exe %lld bytes\n",
+         FileSize(own_dir + L"\\launcher.exe"), FileSize(own_dir + L"\\launcherw.exe"));
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -207,7 +242,10 @@ int wmain(int argc, wchar_t** argv) {
   configs.push_back({"(e) Java, 500 jars, 1000000 lines",
                      L"\"" + made.back() + L"\" --classpath_limit=1000000",
                      {}});
-  const size_t kMinimal = 1, kFloor = configs.size() - 2;
+  const size_t kMinimal = 1, kFloor = configs.size() - 2, kConsoleSmall = 2;
+  made.push_back(MakePythonTarget(work, own_dir, 10, L"launcherw.exe"));
+  configs.push_back({"(f) windowed, Python, 10 lines", L"\"" + made.back() + L"\"", {}});
+  const size_t kWindowedSmall = configs.size() - 1;
   for (Config& config : configs) RunOnce(&config);  // warm the file cache
   // A new order each repetition: a row that always follows the same other
   // row would share that row's after-effects (Wine ending the last process
@@ -237,6 +275,7 @@ int wmain(int argc, wchar_t** argv) {
     printf("\n");
   }
   if (!working_set_reported) printf("  (this system reports no working sets)\n");
+  PrintWindowedAgainstConsole(configs[kConsoleSmall], configs[kWindowedSmall], own_dir);
   if (keep) return 0;
   for (const std::wstring& exe : made) {
     DeleteFileW((exe + L".runfiles\\MANIFEST").c_str());

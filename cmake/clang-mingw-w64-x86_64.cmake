@@ -27,6 +27,7 @@ list(POP_BACK gcc_dirs gcc_dir)
 set(CMAKE_CXX_STANDARD_INCLUDE_DIRECTORIES
     ${gcc_dir}/include/c++ ${gcc_dir}/include/c++/${triple} ${gcc_dir}/include/c++/backward)
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-fuse-ld=lld -L${gcc_dir}")
+set(CMAKE_SHARED_LINKER_FLAGS_INIT "-fuse-ld=lld -L${gcc_dir}")  # the tests' user32 stand-in
 # GCC's posix driver adds winpthreads itself; clang's does not.
 set(CMAKE_CXX_STANDARD_LIBRARIES "-lpthread")
 

@@ -1,12 +1,12 @@
 # What `cmake --install` puts in a prefix, and so what each release archive
 # holds (scripts/package makes them from it): on Windows launcher.exe,
-# stamp.exe and the docs; on a Linux host that cross-builds, the native stamp,
+# launcherw.exe, stamp.exe and the docs; on a Linux host that cross-builds, the native stamp,
 # the launcher.exe of a Windows build (ZORVU_LAUNCHER_EXE) and the docs. Both
 # carry the CMake package; the licence and the notices go with every program.
 include(GNUInstallDirs)
 
 if(WIN32)
-  install(TARGETS launcher stamp RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(TARGETS launcher launcherw stamp RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 else()
   install(TARGETS stamp RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   if(ZORVU_LAUNCHER_EXE)

@@ -1,8 +1,12 @@
 #include "launcher/child_run.h"
 
+#include <optional>
+
 #include "launcher/child_job.h"
+#include "launcher/child_standard_handles.h"
 #include "launcher/console_events.h"
 #include "launcher/explain.h"
+#include "launcher/start_feedback.h"
 #include "launcher/util/error_reporting.h"
 #include "src/main/cpp/util/scoped_handle.h"
 
@@ -12,7 +16,8 @@ namespace {
 const ProcessCalls kWindowsCalls = {&::CreateProcessW,          &::WaitForSingleObject,
                                     &::GetExitCodeProcess,      &::ResumeThread,
                                     &::TerminateProcess,        &::CreateJobObjectW,
-                                    &::SetInformationJobObject, &::AssignProcessToJobObject};
+                                    &::SetInformationJobObject, &::AssignProcessToJobObject,
+                                    &::UpdateProcThreadAttribute, &ClearStartFeedback};
 
 constexpr DWORD kResumeFailed = static_cast<DWORD>(-1);
 
@@ -45,17 +50,43 @@ ChildOutcome WaitFor(const ProcessCalls& calls, HANDLE process) {
   return ChildOutcome{ChildOutcome::End::kExited, exit_code, std::string()};
 }
 
+// What the child meets: the console launcher's own console; or, for the
+// windowed launcher's child, no console window and the launcher's
+// redirected standard handles; or (kNone) a console of its own without a
+// window. A windowed interpreter (pythonw.exe, javaw.exe) ignores
+// CREATE_NO_WINDOW and runs as it is.
+struct ChildConsole {
+  bool no_window;
+  bool passes_standard_handles;
+};
+
+ChildConsole ChildConsoleFor(ConsoleWindow console_window, Subsystem subsystem) {
+  const bool shared = console_window == ConsoleWindow::kShared;
+  const bool windowed = subsystem == Subsystem::kWindows;
+  return {!shared || windowed, shared && windowed};
+}
+
 // CreateProcessW as a launch has always called it (no inheritance, the
 // launcher's environment and directory, a zeroed STARTUPINFOW), but with the
-// child's first thread held until it is in its job.
+// child's first thread held until it is in its job; when handles are passed,
+// only they are inherited.
 bool StartSuspended(const ProcessCalls& calls, const wchar_t* application, wchar_t* command_line,
-                    ConsoleWindow console_window, PROCESS_INFORMATION* info) {
-  STARTUPINFOW startup_info = {};
-  startup_info.cb = sizeof(startup_info);
+                    ChildConsole console, PROCESS_INFORMATION* info) {
+  STARTUPINFOEXW startup = {};
+  startup.StartupInfo.cb = sizeof(startup.StartupInfo);
   DWORD flags = CREATE_SUSPENDED;
-  if (console_window == ConsoleWindow::kNone) flags |= CREATE_NO_WINDOW;
-  return calls.create_process(application, command_line, nullptr, nullptr, FALSE, flags, nullptr,
-                              nullptr, &startup_info, info) != FALSE;
+  if (console.no_window) flags |= CREATE_NO_WINDOW;
+  // Copied only where they are passed: the console launcher's start stays as it was.
+  std::optional<ChildStandardHandles> handles;
+  if (console.passes_standard_handles) handles.emplace();
+  BOOL inherit = FALSE;
+  if (handles && handles->Any()) {
+    if (!handles->PassIn(calls, &startup)) return false;
+    flags |= EXTENDED_STARTUPINFO_PRESENT;
+    inherit = TRUE;
+  }
+  return calls.create_process(application, command_line, nullptr, nullptr, inherit, flags, nullptr,
+                              nullptr, &startup.StartupInfo, info) != FALSE;
 }
 
 // A child whose first thread could not run: ended with the resume's error,
@@ -74,11 +105,12 @@ const ProcessCalls& WindowsProcessCalls() { return kWindowsCalls; }
 ChildOutcome NotStarted() { return Failed(ChildOutcome::End::kNotStarted); }
 
 ChildOutcome RunChild(const ProcessCalls& calls, const wchar_t* application, wchar_t* command_line,
-                      ConsoleWindow console_window) {
+                      ConsoleWindow console_window, Subsystem subsystem) {
   WatchConsoleEvents();
   if (ConsoleEventWithoutChild()) return Interrupted();
+  const ChildConsole console = ChildConsoleFor(console_window, subsystem);
   PROCESS_INFORMATION info = {};
-  if (!StartSuspended(calls, application, command_line, console_window, &info)) {
+  if (!StartSuspended(calls, application, command_line, console, &info)) {
     return NotStarted();
   }
   const mintu_util::ScopedProcessInformation child(info);
@@ -86,13 +118,14 @@ ChildOutcome RunChild(const ProcessCalls& calls, const wchar_t* application, wch
   Explain(job.Holds() ? "job: the child runs in a job that ends with the launcher"
                       : "job: the system refused a job; the child runs without one");
   // A windowless child gets no console events, so they stay the launcher's.
-  const ConsoleChildMark mark(console_window == ConsoleWindow::kShared ? child.Process() : nullptr);
+  const ConsoleChildMark mark(console.no_window ? nullptr : child.Process());
   if (!mark.Marked()) {
     calls.terminate_process(child.Process(), kControlCExit);
     return Interrupted();
   }
   if (calls.resume_thread(child.Thread()) == kResumeFailed)
     return EndUnresumed(calls, child.Process());
+  if (console.passes_standard_handles) calls.clear_start_feedback();
   return WaitFor(calls, child.Process());
 }
 

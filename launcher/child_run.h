@@ -8,6 +8,7 @@
 
 #include "launcher/launch_plan.h"
 #include "launcher/process_calls.h"
+#include "launcher/util/subsystem.h"
 
 namespace zorvu::launcher {
 
@@ -29,9 +30,12 @@ struct ChildOutcome {
 // waits for it without a time limit. The child starts suspended and runs
 // only once it is in its job (child_job.h), so that nothing it starts
 // escapes; console events are watched from before the start on
-// (console_events.h).
+// (console_events.h). In the windowed launcher (subsystem kWindows) a
+// kShared child gets no console window but the launcher's redirected
+// standard handles (child_standard_handles.h), and the start-up cursor is
+// cleared once it runs (start_feedback.h).
 ChildOutcome RunChild(const ProcessCalls& calls, const wchar_t* application, wchar_t* command_line,
-                      ConsoleWindow console_window);
+                      ConsoleWindow console_window, Subsystem subsystem);
 
 // A start that failed with the calling thread's last error.
 ChildOutcome NotStarted();

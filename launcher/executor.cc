@@ -65,16 +65,16 @@ void ReportOutcome(const ChildOutcome& outcome, const wchar_t* command_line) {
 // that the system's search, which looks in the working directory, never
 // runs; the command line keeps the name as it was.
 ChildOutcome RunProgram(const ProcessCalls& calls, const std::wstring& executable,
-                        wchar_t* command_line, ConsoleWindow console_window) {
+                        wchar_t* command_line, ConsoleWindow console_window, Subsystem subsystem) {
   if (!IsBareProgramName(executable)) {
-    return RunChild(calls, nullptr, command_line, console_window);
+    return RunChild(calls, nullptr, command_line, console_window, subsystem);
   }
   std::wstring application;
   if (!FindBareProgram(executable, &application)) {
     SetLastError(ERROR_FILE_NOT_FOUND);  // what the system's own search reports
     return NotStarted();
   }
-  return RunChild(calls, application.c_str(), command_line, console_window);
+  return RunChild(calls, application.c_str(), command_line, console_window, subsystem);
 }
 
 // Builds the command line (ending the run when it is too long), runs the
@@ -82,12 +82,13 @@ ChildOutcome RunProgram(const ProcessCalls& calls, const std::wstring& executabl
 // code of the launch.
 ExitStatus StartAndWait(const ProcessCalls& calls, const std::wstring& executable,
                         const std::vector<std::wstring>& quoted_arguments,
-                        ConsoleWindow console_window) {
+                        ConsoleWindow console_window, Subsystem subsystem) {
   // The string's own buffer is writable, as CreateProcessW wants it.
   std::wstring command_line = CommandLineOrExit(executable, quoted_arguments);
   Explain("command line: %ls", command_line.c_str());
   const ULONGLONG start_time = Explaining() ? GetTickCount64() : 0;
-  const ChildOutcome outcome = RunProgram(calls, executable, command_line.data(), console_window);
+  const ChildOutcome outcome =
+      RunProgram(calls, executable, command_line.data(), console_window, subsystem);
   ExplainOutcome(outcome, start_time);
   ReportOutcome(outcome, command_line.c_str());
   return ExitStatusOf(outcome);
@@ -118,11 +119,12 @@ ExitStatus ExitStatusOf(const ChildOutcome& outcome) {
 
 ExitStatus ExecuteLaunch(const LaunchPlan& plan,
                          const std::vector<std::wstring>& quoted_arguments) {
-  return ExecuteLaunchWith(WindowsProcessCalls(), plan, quoted_arguments);
+  return ExecuteLaunchWith(WindowsProcessCalls(), plan, quoted_arguments, OwnSubsystem());
 }
 
 ExitStatus ExecuteLaunchWith(const ProcessCalls& calls, const LaunchPlan& plan,
-                             const std::vector<std::wstring>& quoted_arguments) {
+                             const std::vector<std::wstring>& quoted_arguments,
+                             Subsystem subsystem) {
   // From here on an event must not end the launcher before its files go.
   if (plan.print_mode == PrintMode::kNone) WatchConsoleEvents();
   PendLaunchFiles(plan.files);
@@ -136,7 +138,8 @@ ExitStatus ExecuteLaunchWith(const ProcessCalls& calls, const LaunchPlan& plan,
     PrintTextToStdout(PrintedText(plan.executable, plan.print_mode, quoted_arguments));
   } else {
     ApplyEnvironment(plan.child_environment);
-    status = StartAndWait(calls, plan.executable, quoted_arguments, plan.console_window);
+    status =
+        StartAndWait(calls, plan.executable, quoted_arguments, plan.console_window, subsystem);
   }
   RemoveLaunchFiles(plan.files);
   return status;

@@ -24,10 +24,12 @@ void WriteLaunchFile(const LaunchFile& file);
 ExitStatus ExecuteLaunch(const LaunchPlan& plan, const std::vector<std::wstring>& quoted_arguments);
 
 // ExecuteLaunch with calls in place of the kernel32 functions that start
-// and wait for the child. A failed start or a lost exit code is reported
-// (not fatally) before the files are removed.
+// and wait for the child, for a launcher of subsystem (ExecuteLaunch: its
+// own). A failed start or a lost exit code is reported (not fatally) before
+// the files are removed.
 ExitStatus ExecuteLaunchWith(const ProcessCalls& calls, const LaunchPlan& plan,
-                             const std::vector<std::wstring>& quoted_arguments);
+                             const std::vector<std::wstring>& quoted_arguments,
+                             Subsystem subsystem = Subsystem::kConsole);
 
 // The launch's exit code for an outcome: the child's exit code, the system
 // error of a failed start, 1 when the exit code was lost, or

@@ -3,9 +3,9 @@
 // libstdc++'s allocation functions and its __throw_* helpers (the failure
 // paths of the string and container headers) build and throw exception
 // objects, which links the exception runtime, RTTI and winpthread into every
-// copy. These stand-ins end the run the way an uncaught exception did: one
-// internal-failure line on standard error, then abort (exit code 3). The
-// nothrow allocation forms keep returning null.
+// copy. These stand-ins end the run the way an uncaught exception did
+// (EndWithInternalFailure: one internal-failure report, then abort, exit
+// code 3). The nothrow allocation forms keep returning null.
 //
 // They rely on libstdc++ internals: the names and signatures of the helpers
 // in functexcept.o and functional.o (declared in <bits/functexcept.h>), and
@@ -13,9 +13,10 @@
 // A definition missing here pulls libstdc++'s own object back in, which then
 // fails the link with duplicate definitions.
 #include <cstddef>
-#include <cstdio>
 #include <cstdlib>
 #include <new>
+
+#include "launcher/util/error_reporting.h"
 
 #if !defined(__GLIBCXX__)
 #error "These stand-ins are for libstdc++ only."
@@ -23,10 +24,7 @@
 
 namespace {
 
-[[noreturn]] void EndWithInternalFailure() {
-  std::fputs("LAUNCHER ERROR: internal failure: unexpected exception\n", stderr);
-  std::abort();
-}
+using zorvu::launcher::EndWithInternalFailure;
 
 void* Allocate(std::size_t size) noexcept { return std::malloc(size != 0 ? size : 1); }
 

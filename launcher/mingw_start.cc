@@ -3,12 +3,14 @@
 // never uses: runtime pseudo-relocations (the link fails without them if one
 // is ever needed), TLS callbacks, the signal and math-error hooks and the
 // wildcard expansion, which is off. What a launch does use is done here the
-// same way: a console application, the C runtime's own parsing of the command
-// line, no-op handling of invalid C runtime arguments, static constructors,
-// and exit() with the value of wmain.
+// same way: the application type of the executable's subsystem, the C
+// runtime's own parsing of the command line, no-op handling of invalid C
+// runtime arguments, static constructors, and exit() with the value of wmain.
 #include <stdlib.h>
 
 #include <cstdint>
+
+#include "launcher/util/subsystem.h"
 
 extern "C" {
 
@@ -31,6 +33,7 @@ int __cdecl atexit(void(__cdecl* function)(void)) {
 namespace {
 
 constexpr int kConsoleApplication = 1;
+constexpr int kWindowedApplication = 2;
 constexpr int kNoWildcards = 0;
 constexpr int kNoSpaceForArguments = 8;  // the runtime's message R6008, exit code 255
 
@@ -40,7 +43,15 @@ void __cdecl IgnoreInvalidParameter(const wchar_t*, const wchar_t*, const wchar_
 }  // namespace
 
 [[noreturn]] void __cdecl LauncherStart() {
-  __set_app_type(kConsoleApplication);
+  if (zorvu::launcher::OwnSubsystem() == zorvu::launcher::Subsystem::kWindows) {
+    __set_app_type(kWindowedApplication);
+    // A windowed application's runtime would show its own failures (abort,
+    // R6008) in a box of its own; the launcher's failures have their own
+    // rule (failure_box.h).
+    _set_error_mode(_OUT_TO_STDERR);
+  } else {
+    __set_app_type(kConsoleApplication);
+  }
   _set_invalid_parameter_handler(IgnoreInvalidParameter);
   int argc = 0;
   wchar_t** argv = nullptr;

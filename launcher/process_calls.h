@@ -1,7 +1,9 @@
-// The Windows functions that start, confine and wait for a child, gathered
-// in replaceable form. The launch passes the real ones; tests pass their own
-// to reach answers that a healthy system never gives (a failed wait, a lost
-// exit code, a refused job, a thread that cannot resume).
+// The Windows functions that start, confine and wait for a child (and, in the
+// windowed launcher, hand it the standard handles and end the start-up
+// cursor), gathered in replaceable form. The launch passes the real ones;
+// tests pass their own to reach answers that a healthy system never gives (a
+// failed wait, a lost exit code, a refused job, a thread that cannot resume)
+// and to see what the calls were given.
 #ifndef LAUNCHER_PROCESS_CALLS_H_
 #define LAUNCHER_PROCESS_CALLS_H_
 
@@ -22,6 +24,10 @@ struct ProcessCalls {
   BOOL(WINAPI* set_information_job_object)
   (HANDLE job, JOBOBJECTINFOCLASS info_class, LPVOID info, DWORD info_size);
   BOOL(WINAPI* assign_process_to_job_object)(HANDLE job, HANDLE process);
+  BOOL(WINAPI* update_proc_thread_attribute)
+  (LPPROC_THREAD_ATTRIBUTE_LIST list, DWORD flags, DWORD_PTR attribute, PVOID value, SIZE_T size,
+   PVOID previous_value, PSIZE_T return_size);
+  void (*clear_start_feedback)();  // start_feedback.h
 };
 
 // The real kernel32 functions.

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cwchar>
 
+#include "launcher/util/failure_box.h"
 #include "launcher/util/format_text.h"
 #include "src/main/cpp/util/system_message.h"
 
@@ -29,13 +30,30 @@ void WriteInUtf8Mode(FILE* stream, const std::wstring& text) {
   if (previous != -1) _setmode(fd, previous);
 }
 
-// One message: prefix, formatted text and line feed, in one write.
 template <typename Char>
-void WriteReport(const wchar_t* prefix, const Char* format, va_list args) {
+std::wstring ReportText(const wchar_t* prefix, const Char* format, va_list args) {
   std::wstring text = prefix;
   AppendFormattedV(format, args, &text);
   text += L'\n';
-  WriteInUtf8Mode(stderr, text);
+  return text;
+}
+
+// One message: prefix, formatted text and line feed, in one write.
+template <typename Char>
+void WriteReport(const wchar_t* prefix, const Char* format, va_list args) {
+  WriteInUtf8Mode(stderr, ReportText(prefix, format, args));
+}
+
+// A failure report, where its reader is: standard error, or the box of a
+// windowed launcher that has none.
+template <typename Char>
+void WriteFailure(const Char* format, va_list args) {
+  std::wstring text = ReportText(L"LAUNCHER ERROR: ", format, args);
+  if (FailuresGoToABox()) {
+    KeepForTheBox(text);
+  } else {
+    WriteInUtf8Mode(stderr, text);
+  }
 }
 
 }  // namespace
@@ -44,7 +62,7 @@ template <typename Char>
 void ReportError(const Char* format, ...) {
   va_list args;
   va_start(args, format);
-  WriteReport(L"LAUNCHER ERROR: ", format, args);
+  WriteFailure(format, args);
   va_end(args);
 }
 
@@ -52,7 +70,7 @@ template <typename Char>
 void ReportErrorAndExit(const Char* format, ...) {
   va_list args;
   va_start(args, format);
-  WriteReport(L"LAUNCHER ERROR: ", format, args);
+  WriteFailure(format, args);
   va_end(args);
   std::exit(1);
 }
@@ -71,6 +89,18 @@ void PrintToStdout(const Char* format, ...) {
 }
 
 void PrintTextToStdout(const std::wstring& text) { WriteInUtf8Mode(stdout, text); }
+
+void EndWithInternalFailure() {
+  static const char kText[] = "LAUNCHER ERROR: internal failure: unexpected exception\n";
+  if (!FailuresGoToABox()) {
+    std::fputs(kText, stderr);
+    std::abort();
+  }
+  wchar_t wide[sizeof(kText)];
+  for (size_t i = 0; i < sizeof(kText); ++i) wide[i] = static_cast<unsigned char>(kText[i]);
+  ShowTheBoxNow(wide);
+  std::abort();
+}
 
 template void ReportError(const char* format, ...);
 template void ReportErrorAndExit(const char* format, ...);

@@ -86,8 +86,25 @@ BOOL WINAPI SeenAssign(HANDLE job, HANDLE process) {
   return AssignProcessToJobObject(job, process);
 }
 
-const ProcessCalls kSeen = {&SeenCreateProcess, &SeenWait,      &SeenExitCode, &SeenResume,
-                            &SeenTerminate,     &SeenCreateJob, &SeenSetJob,   &SeenAssign};
+// The handles in the list, in order: the windowed launcher's only ones.
+std::vector<HANDLE> listed_handles;
+
+BOOL WINAPI SeenUpdateAttribute(LPPROC_THREAD_ATTRIBUTE_LIST list, DWORD flags,
+                                DWORD_PTR attribute, PVOID value, SIZE_T size, PVOID previous,
+                                PSIZE_T returned) {
+  Saw("handle_list " + std::to_string(attribute == PROC_THREAD_ATTRIBUTE_HANDLE_LIST) + " " +
+      std::to_string(size / sizeof(HANDLE)));
+  const auto* handles = static_cast<const HANDLE*>(value);
+  listed_handles.assign(handles, handles + size / sizeof(HANDLE));
+  return UpdateProcThreadAttribute(list, flags, attribute, value, size, previous, returned);
+}
+
+void SeenClearStartFeedback() { Saw("clear_start_feedback"); }
+
+const ProcessCalls kSeen = {&SeenCreateProcess,   &SeenWait,      &SeenExitCode,
+                            &SeenResume,          &SeenTerminate, &SeenCreateJob,
+                            &SeenSetJob,          &SeenAssign,    &SeenUpdateAttribute,
+                            &SeenClearStartFeedback};
 
 DWORD WINAPI WaitFails(HANDLE, DWORD) {
   SetLastError(ERROR_INVALID_HANDLE);
@@ -282,6 +299,124 @@ TEST(ChildJobTest, ThreadThatCannotResumeIsAFailedStartAndTheChildIsEnded) {
   EXPECT_EQ(ReadFakeRecords(dir.path(), L"fake_interpreter").size(), 0u);  // it never ran
   EXPECT_FALSE(PathExists(dir / L"launch-file.txt"));
 }
+
+// ---- The windowed launcher's child ----
+
+// What each standard handle of the child is: "copy" for an inheritable copy
+// of the launcher's own handle that is in the handle list, "none" for null.
+std::string Passed(HANDLE handle, DWORD which) {
+  if (handle == nullptr) return "none";
+  DWORD flags = 0;
+  const bool inheritable = GetHandleInformation(handle, &flags) && (flags & HANDLE_FLAG_INHERIT);
+  bool listed = false;
+  for (HANDLE h : listed_handles) listed = listed || h == handle;
+  if (handle != GetStdHandle(which) && inheritable && listed) return "copy";
+  return "not a listed inheritable copy";
+}
+
+BOOL WINAPI SeenWindowedCreateProcess(LPCWSTR application, LPWSTR command_line,
+                                      LPSECURITY_ATTRIBUTES process_security,
+                                      LPSECURITY_ATTRIBUTES thread_security, BOOL inherit,
+                                      DWORD flags, LPVOID environment, LPCWSTR directory,
+                                      LPSTARTUPINFOW startup, LPPROCESS_INFORMATION info) {
+  const bool extended = (flags & EXTENDED_STARTUPINFO_PRESENT) != 0;
+  std::string line = "create_process flags=" + std::to_string(flags) +
+                     " inherit=" + std::to_string(inherit) +
+                     " size_ok=" +
+                     std::to_string(startup->cb == (extended ? sizeof(STARTUPINFOEXW)
+                                                             : sizeof(STARTUPINFOW)));
+  if (startup->dwFlags & STARTF_USESTDHANDLES) {
+    line += " in=" + Passed(startup->hStdInput, STD_INPUT_HANDLE) +
+            " out=" + Passed(startup->hStdOutput, STD_OUTPUT_HANDLE) +
+            " err=" + Passed(startup->hStdError, STD_ERROR_HANDLE);
+  }
+  Saw(line);
+  return CreateProcessW(application, command_line, process_security, thread_security, inherit,
+                        flags, environment, directory, startup, info);
+}
+
+// The calls go to %EXECUTOR_TEST_DIR%\calls.txt: a case without standard
+// handles has no standard output to print them on.
+void WriteCallsSeen() {
+  std::string text;
+  for (const std::string& call : calls_seen) text += call + "\n";
+  WriteFileBytes(ExecutorTestDir() + L"\\calls.txt", text);
+}
+
+void ExecuteWindowed(launcher::ConsoleWindow console_window) {
+  ProcessCalls calls = kSeen;
+  calls.create_process = &SeenWindowedCreateProcess;
+  launcher::LaunchPlan plan = PlanWithAFile();
+  plan.console_window = console_window;
+  const launcher::ExitStatus status =
+      launcher::ExecuteLaunchWith(calls, plan, {}, launcher::Subsystem::kWindows);
+  WriteCallsSeen();
+  ExitProcess(status);
+}
+
+CHILD_CASE(ExecutorWindowedChild) { ExecuteWindowed(launcher::ConsoleWindow::kShared); }
+CHILD_CASE(ExecutorWindowedWindowlessChild) { ExecuteWindowed(launcher::ConsoleWindow::kNone); }
+CHILD_CASE(ExecutorWindowedChildOfOnePipe) {
+  // 2>&1: output and error are one handle, which the list may hold once.
+  SetStdHandle(STD_ERROR_HANDLE, GetStdHandle(STD_OUTPUT_HANDLE));
+  ExecuteWindowed(launcher::ConsoleWindow::kShared);
+}
+
+struct WindowedCase {
+  const char* name;
+  const char* child_case;
+  bool without_standard_handles;
+  std::string calls;  // up to the job's calls, which follow as always
+  std::string after_resume;
+};
+
+void PrintTo(const WindowedCase& c, std::ostream* out) { *out << c.name; }
+
+class WindowedChildTest : public ::testing::TestWithParam<WindowedCase> {};
+
+TEST_P(WindowedChildTest, StartedWithoutAWindowWithTheHandlesItIsGiven) {
+  TempDir dir;
+  ProcessOptions options;
+  options.env = {{L"EXECUTOR_TEST_DIR", dir.path()},
+                 {L"FAKE_EXIT_CODE", L"9"},
+                 {L"FAKE_RECORD_DIR", dir.path()}};
+  options.without_standard_handles = GetParam().without_standard_handles;
+  const ProcessResult r = RunChildCase(GetParam().child_case, options);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.exit_code, 9u);
+  EXPECT_EQ(ReadFileBytes(dir / L"calls.txt"),
+            GetParam().calls + "create_job\n" + SetJob(kKillAndBreakaway) + "\nassign\nresume\n" +
+                GetParam().after_resume + "wait\nexit_code\n" +
+                SetJob(JOB_OBJECT_LIMIT_BREAKAWAY_OK) + "\n");
+  EXPECT_EQ(ReadFakeRecords(dir.path(), L"fake_interpreter").size(), 1u);
+}
+
+const DWORD kSuspendedWithoutWindow = CREATE_SUSPENDED | CREATE_NO_WINDOW;
+
+INSTANTIATE_TEST_SUITE_P(
+    Children, WindowedChildTest,
+    ::testing::Values(
+        WindowedCase{"Redirected", "ExecutorWindowedChild", false,
+                     "handle_list 1 3\ncreate_process flags=" +
+                         std::to_string(kSuspendedWithoutWindow | EXTENDED_STARTUPINFO_PRESENT) +
+                         " inherit=1 size_ok=1 in=copy out=copy err=copy\n",
+                     "clear_start_feedback\n"},
+        WindowedCase{"OutputAndErrorOnePipe", "ExecutorWindowedChildOfOnePipe", false,
+                     "handle_list 1 2\ncreate_process flags=" +
+                         std::to_string(kSuspendedWithoutWindow | EXTENDED_STARTUPINFO_PRESENT) +
+                         " inherit=1 size_ok=1 in=copy out=copy err=copy\n",
+                     "clear_start_feedback\n"},
+        WindowedCase{"NothingToPass", "ExecutorWindowedChild", true,
+                     "create_process flags=" + std::to_string(kSuspendedWithoutWindow) +
+                         " inherit=0 size_ok=1\n",
+                     "clear_start_feedback\n"},
+        WindowedCase{"Windowless", "ExecutorWindowedWindowlessChild", false,
+                     "create_process flags=" + std::to_string(kSuspendedWithoutWindow) +
+                         " inherit=0 size_ok=1\n",
+                     ""}),
+    [](const ::testing::TestParamInfo<WindowedCase>& info) {
+      return std::string(info.param.name);
+    });
 
 }  // namespace
 }  // namespace zorvu::testing

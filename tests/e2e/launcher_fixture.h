@@ -20,10 +20,11 @@ class LauncherTest : public ::testing::Test {
 
   std::wstring records() const { return dir / L"records"; }
 
-  // Stamps dir\<name> and returns its path.
-  std::wstring Stamp(const std::wstring& name, const LaunchRecords& data) {
+  // Stamps a copy of launcher as dir\<name> and returns its path.
+  std::wstring Stamp(const std::wstring& name, const LaunchRecords& data,
+                     const wchar_t* launcher = kConsoleLauncher) {
     std::wstring path = dir / name;
-    StampLauncher(path, data);
+    StampLauncher(path, data, launcher);
     return path;
   }
 

@@ -38,13 +38,17 @@ LOAD /usr/lib/gcc/x86_64-w64-mingw32/12-posix/crtbegin.o
 """
 
 
-def run(size, *options):
+def run(size, *options, windowed_size=None):
     with tempfile.TemporaryDirectory() as build:
         os.mkdir(os.path.join(build, "bin"))
-        with open(os.path.join(build, "bin", "launcher.exe"), "wb") as exe:
-            exe.write(b"\0" * size)
-        with open(os.path.join(build, "launcher.map"), "w") as link_map:
-            link_map.write(MAP)
+        sizes = {"launcher": size}
+        if windowed_size is not None:
+            sizes["launcherw"] = windowed_size
+        for name, bytes_ in sizes.items():
+            with open(os.path.join(build, "bin", name + ".exe"), "wb") as exe:
+                exe.write(b"\0" * bytes_)
+            with open(os.path.join(build, name + ".map"), "w") as link_map:
+                link_map.write(MAP)
         result = subprocess.run([sys.executable, CHECK_SIZE, *options, build],
                                 capture_output=True, text=True, check=False)
         return result.returncode, result.stdout.replace(build, "BUILD")
@@ -67,6 +71,23 @@ class CheckSizeTest(unittest.TestCase):
             "  libstdc++.a                                     218",
             "  libmingwex.a                                     16",
             "  total                                         1,850",
+        ])
+
+    def test_the_windowed_launcher_is_bound_by_the_same_limit(self):
+        code, out = run(1000, windowed_size=LIMIT + 1)
+        self.assertEqual(code, 1)
+        self.assertEqual(out.splitlines()[:3], [
+            "check-size: BUILD/bin/launcher.exe is 1,000 bytes within the limit of 81,920",
+            "check-size: BUILD/bin/launcherw.exe is 81,921 bytes ABOVE the limit of 81,920",
+            "contributors (section bytes from the link map, before stripping and alignment):",
+        ])
+
+    def test_both_within_the_limit_pass(self):
+        code, out = run(LIMIT, windowed_size=LIMIT)
+        self.assertEqual(code, 0)
+        self.assertEqual(out.splitlines(), [
+            "check-size: BUILD/bin/launcher.exe is 81,920 bytes within the limit of 81,920",
+            "check-size: BUILD/bin/launcherw.exe is 81,920 bytes within the limit of 81,920",
         ])
 
     def test_report_only_never_fails(self):

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The release archives used on their own, as an integrator gets them:
 # unpacked into an empty directory, the zip's stamp.exe stamps its
-# launcher.exe and the target runs under Wine; the tar.gz's stamp stamps on
-# the Linux host, and its output runs under Wine too (a host that
+# launcher.exe and launcherw.exe and the targets run under Wine; the tar.gz's
+# stamp stamps on the Linux host, and its output runs under Wine too (a host that
 # cross-builds). Each holds the checkout's licence and notices, and
 # SHA256SUMS beside them holds their checksums. Exit 77: the archives were
 # not made (scripts/package).
@@ -34,7 +34,7 @@ package=(share/cmake/zorvu_launcher/zorvu_add_launcher.cmake
   share/cmake/zorvu_launcher/zorvu_launcherConfigVersion.cmake)
 docs=(LICENSE NOTICE THIRD-PARTY-NOTICES launch-data.md)
 expect "zip contents" "$(cd "$work/zip" && find . -type f | LC_ALL=C sort)" \
-  "$(printf "./zorvu-launcher-$version-windows-x64/%s\n" bin/launcher.exe bin/stamp.exe \
+  "$(printf "./zorvu-launcher-$version-windows-x64/%s\n" bin/launcher.exe bin/launcherw.exe bin/stamp.exe \
     "${package[@]}" "${docs[@]/#/share/doc/zorvu_launcher/}")"
 expect "tar.gz contents" "$(cd "$work/tgz" && find . -type f | LC_ALL=C sort)" \
   "$(printf "./zorvu-launcher-$version-linux-x86_64/%s\n" bin/launcher.exe bin/stamp \
@@ -53,23 +53,37 @@ grep -q "^---- LLVM Exceptions to the Apache 2.0 License ----$" "$win_root/share
 # The zip alone. It holds no interpreter: its stamp.exe stands in for
 # python, so that the child's message and exit code show the launch through.
 mkdir -p "$work/out"
+# stamp_python LAUNCHER NAME: the zip's stamp.exe stamps out/NAME.exe from
+# the zip's LAUNCHER and says nothing.
+stamp_python() {
+  wine "$win_root/bin/stamp.exe" --launcher "$(win "$win_root/bin/$1")" \
+    --output "$(win "$work/out/$2.exe")" --record binary_type=Python --record workspace_name=main \
+    --record symlink_runfiles_enabled=0 \
+    --record "python_bin_path=$(win "$win_root/bin/stamp.exe")" --record use_zip_file=0 \
+    >"$work/stamp.out" 2>"$work/stamp.err" || fail "stamp.exe: $(cat "$work/stamp.err")"
+  expect "stamp.exe output for $1" "$(cat "$work/stamp.out" "$work/stamp.err")" ""
+}
+# run_extra NAME: out/NAME.exe runs its child, whose refusal of the argument
+# arrives on the redirected standard error with its exit code.
+run_extra() {
+  local status=0
+  wine "$work/out/$1.exe" extra >"$work/run.out" 2>"$work/run.err" || status=$?
+  expect "$1 exit code" "$status" 2
+  expect "$1 stderr" "$(cat "$work/run.err")" \
+    "stamp: unknown argument \"$(win "$work/out/$1")\""$'\r\nTry "stamp --help".\r'
+}
 app=$work/out/app.exe
-wine "$win_root/bin/stamp.exe" --launcher "$(win "$win_root/bin/launcher.exe")" \
-  --output "$(win "$app")" --record binary_type=Python --record workspace_name=main \
-  --record symlink_runfiles_enabled=0 \
-  --record "python_bin_path=$(win "$win_root/bin/stamp.exe")" --record use_zip_file=0 \
-  >"$work/stamp.out" 2>"$work/stamp.err" || fail "stamp.exe: $(cat "$work/stamp.err")"
-expect "stamp.exe output" "$(cat "$work/stamp.out" "$work/stamp.err")" ""
+stamp_python launcher.exe app
 expect "stamp.exe --version" "$(wine "$win_root/bin/stamp.exe" --version)" $'stamp '"$version"$'\r'
 expect "stamp.exe --print" "$(wine "$win_root/bin/stamp.exe" --print "$(win "$app")" | head -2)" \
   "# launcher version $version"$'\nbinary_type=Python'
 expect "print the command" "$(wine "$app" --print_launcher_command)" \
   "$(win "$win_root/bin/stamp.exe")"$'\r\n'"$(win "$work/out/app")"$'\r\n--print_launcher_command\r'
-status=0
-wine "$app" extra >"$work/run.out" 2>"$work/run.err" || status=$?
-expect "run exit code" "$status" 2
-expect "run stderr" "$(cat "$work/run.err")" \
-  "stamp: unknown argument \"$(win "$work/out/app")\""$'\r\nTry "stamp --help".\r'
+run_extra app
+# The windowed launcher, the same way: its child's output and exit code on
+# the redirected handles.
+stamp_python launcherw.exe appw
+run_extra appw
 
 # The tar.gz alone: the Linux tool stamps and prints any file.
 "$linux_root/bin/stamp" --version >"$work/version" || fail "stamp --version"

@@ -59,4 +59,15 @@ int Run(const char* path) {
 
 }  // namespace
 
+#if defined(STAND_INS_PROBE_WINDOWED)
+// Started, as launcherw.exe is, by the launcher's own start-up code, which
+// calls wmain. The paths are ASCII.
+int wmain(int argc, wchar_t** argv) {
+  if (argc != 2) return 2;
+  std::string path;
+  for (const wchar_t* c = argv[1]; *c != L'\0'; ++c) path.push_back(static_cast<char>(*c));
+  return Run(path.c_str());
+}
+#else
 int main(int argc, char** argv) { return argc == 2 ? Run(argv[1]) : 2; }
+#endif

@@ -53,5 +53,50 @@ INSTANTIATE_TEST_SUITE_P(Paths, StandInsTest,
                            return name;
                          });
 
+// ---- The windowed start ----
+
+// A copy of the windowed probe in a directory of its own, beside the user32
+// stand-in, so that a box, the runtime's or the launcher's, shows in its record.
+class WindowedStandInsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    CopyFileOrFail(BuiltProgram(L"stand_ins_probe_windowed.exe"), probe());
+    user32 = InstallUser32StandIn(dir.path(), L"probe.exe");
+  }
+  std::wstring probe() const { return dir / L"probe.exe"; }
+  ProcessResult Run(const char* path, bool without_standard_handles) {
+    ProcessOptions options;
+    options.env = user32.env;
+    options.without_standard_handles = without_standard_handles;
+    return RunProcess(CommandLineOf({probe(), Wide(path)}), options);
+  }
+
+  TempDir dir;
+  User32StandIn user32;
+};
+
+TEST_F(WindowedStandInsTest, WithARedirectedStandardErrorTheFailureGoesThereAndNoBoxShows) {
+  const ProcessResult r = Run("new-huge", false);
+  EXPECT_EQ(r.exit_code, 3u);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, kInternalFailure);
+  EXPECT_EQ(User32Calls(user32), "");
+}
+
+TEST_F(WindowedStandInsTest, WithoutStandardHandlesTheFailureShowsInOneBoxOfItsOwn) {
+  const ProcessResult r = Run("new-huge", true);
+  EXPECT_EQ(r.exit_code, 3u);
+  // No MessageBoxA or MessageBoxIndirect* line: the C runtime shows no box.
+  EXPECT_EQ(User32Calls(user32),
+            "loaded\nMessageBoxW title=probe.exe flags=16 "
+            "text=LAUNCHER ERROR: internal failure: unexpected exception\n");
+}
+
+TEST_F(WindowedStandInsTest, WithoutStandardHandlesAWorkingRunLoadsNoUser32) {
+  const ProcessResult r = Run("new", true);
+  EXPECT_EQ(r.exit_code, 0u);
+  EXPECT_EQ(User32Calls(user32), "");
+}
+
 }  // namespace
 }  // namespace zorvu::testing

@@ -5,16 +5,22 @@
 
 namespace zorvu::testing {
 
-void StampLauncherRaw(const std::wstring& path, const std::string& tail_bytes) {
-  std::string bytes = ReadFileBytes(BuiltProgram(L"launcher.exe"));
-  ASSERT_FALSE(bytes.empty()) << "launcher.exe is not built beside the tests";
+std::string LauncherKindName(const wchar_t* launcher) {
+  return std::wstring(launcher) == kWindowedLauncher ? "Windowed" : "Console";
+}
+
+void StampLauncherRaw(const std::wstring& path, const std::string& tail_bytes,
+                      const wchar_t* launcher) {
+  std::string bytes = ReadFileBytes(BuiltProgram(launcher));
+  ASSERT_FALSE(bytes.empty()) << Utf8(launcher) << " is not built beside the tests";
   WriteFileBytes(path, bytes + tail_bytes);
 }
 
-void StampLauncher(const std::wstring& path, const LaunchRecords& records) {
+void StampLauncher(const std::wstring& path, const LaunchRecords& records,
+                   const wchar_t* launcher) {
   std::vector<launch_data::Record> block;
   for (const auto& [key, value] : records) block.push_back({key, value});
-  StampLauncherRaw(path, launch_data::EncodeBlock(block));
+  StampLauncherRaw(path, launch_data::EncodeBlock(block), launcher);
 }
 
 void InstallFake(const std::wstring& path) {

@@ -104,15 +104,20 @@ inline uint32_t ReferencePeChecksum(const std::string& bytes,
   return static_cast<uint32_t>(sum + bytes.size());
 }
 
-// The bytes with that checksum in their header, whose place follows from
-// e_lfanew: after "PE\0\0" and the COFF header, 64 bytes into the optional
-// header (kPeChecksumPosition in the images above).
-inline std::string WithPeChecksum(std::string bytes) {
+// Where an image's header holds its checksum, which follows from e_lfanew:
+// after "PE\0\0" and the COFF header, 64 bytes into the optional header
+// (kPeChecksumPosition in the images above).
+inline size_t PeChecksumPosition(const std::string& bytes) {
   uint32_t lfanew = 0;
   for (size_t i = 0; i < 4; ++i) {
     lfanew |= static_cast<uint32_t>(static_cast<unsigned char>(bytes[0x3C + i])) << (8 * i);
   }
-  const size_t position = size_t{lfanew} + 4 + 20 + 64;
+  return size_t{lfanew} + 4 + 20 + 64;
+}
+
+// The bytes with that checksum in their header.
+inline std::string WithPeChecksum(std::string bytes) {
+  const size_t position = PeChecksumPosition(bytes);
   PutLittleEndian(&bytes, position, ReferencePeChecksum(bytes, position), 4);
   return bytes;
 }

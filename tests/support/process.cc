@@ -82,6 +82,7 @@ ProcessResult RunProcessOnce(const std::wstring& command_line, const ProcessOpti
   si.hStdInput = in_read.Get();
   si.hStdOutput = out_write.Get();
   si.hStdError = err_write.Get();
+  if (options.without_standard_handles) si.hStdInput = si.hStdOutput = si.hStdError = nullptr;
   PROCESS_INFORMATION pi = {};
   std::wstring env = EnvironmentBlock(options.env);
   std::wstring cmd = command_line;

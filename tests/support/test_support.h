@@ -30,6 +30,9 @@ struct ProcessOptions {
   EnvChanges env;
   std::wstring cwd;         // empty: the test's own
   std::string stdin_bytes;  // fed to the child's standard input
+  // The child gets no standard handles at all (null ones), as a windowed
+  // program started from Explorer; out and err stay empty.
+  bool without_standard_handles = false;
 };
 
 // Starts command_line as it stands (the caller quotes), captures both output
@@ -134,11 +137,34 @@ std::wstring BuiltProgram(const std::wstring& name);  // ProgramDir() + "\" + na
 
 using LaunchRecords = std::vector<std::pair<std::string, std::string>>;
 
-// Copies launcher.exe to path and appends the block of records (each record
-// followed by one NUL, then the 8-byte length).
-void StampLauncher(const std::wstring& path, const LaunchRecords& records);
-// Copies launcher.exe to path and appends raw bytes (for hand-made blocks).
-void StampLauncherRaw(const std::wstring& path, const std::string& tail_bytes);
+// The console launcher and the windowed one, as built beside the tests.
+constexpr wchar_t kConsoleLauncher[] = L"launcher.exe";
+constexpr wchar_t kWindowedLauncher[] = L"launcherw.exe";
+
+// "Console" or "Windowed": a test name for one of the two.
+std::string LauncherKindName(const wchar_t* launcher);
+
+// Copies the launcher (launcher.exe unless named) to path and appends the
+// block of records (each record followed by one NUL, then the 8-byte length).
+void StampLauncher(const std::wstring& path, const LaunchRecords& records,
+                   const wchar_t* launcher = kConsoleLauncher);
+// Copies the launcher to path and appends raw bytes (for hand-made blocks).
+void StampLauncherRaw(const std::wstring& path, const std::string& tail_bytes,
+                      const wchar_t* launcher = kConsoleLauncher);
+
+// ---- The user32 stand-in ----
+// tests/fakes/user32_stand_in.cc, which records the calls of a windowed
+// launcher (its message box, its cursor) and shows nothing.
+struct User32StandIn {
+  std::wstring record;  // the file it appends to
+  EnvChanges env;       // tells it where to record
+};
+// Copies the stand-in into dir, beside the program under test, and has Wine
+// load it for programs named program_name ("app.exe") from a directory that
+// holds it. Other programs of the run keep the real one.
+User32StandIn InstallUser32StandIn(const std::wstring& dir, const std::wstring& program_name);
+// Its lines so far; empty when user32 was never loaded.
+std::string User32Calls(const User32StandIn& stand_in);
 
 // ---- Fake interpreters ----
 // fake_interpreter.exe, copied under any name (bash.exe, python.exe, java.exe,

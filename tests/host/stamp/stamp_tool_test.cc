@@ -471,6 +471,7 @@ TEST_F(StampToolTest, HelpExplainsEveryOption) {
       EXPECT_NE(r.out.find(std::string("\n  ") + option + " "), std::string::npos) << option;
     }
     EXPECT_NE(r.out.find("stamp first, then sign"), std::string::npos);
+    EXPECT_NE(r.out.find("launcherw.exe for a windowed program"), std::string::npos);
   }
 }
 
