@@ -3,7 +3,7 @@
 // manifest. Class-Path entries are URLs relative to the jar's directory; a
 // directory on another drive is reached through a junction beside the
 // launcher.
-#include "launcher/java_classpath_jar.h"
+#include "launcher/classpath_manifest.h"
 
 #include <windows.h>
 
@@ -26,8 +26,6 @@
 
 namespace zorvu::launcher {
 namespace {
-
-constexpr size_t kManifestLineLength = 71;
 
 // One helper for the three joins, in place of two temporaries at each.
 std::wstring JoinWithBackslash(const std::wstring& dir, const std::wstring& name) {
@@ -104,22 +102,6 @@ std::string ClasspathValue(const std::wstring& entry, const std::wstring& jar_di
 }
 
 }  // namespace
-
-std::string AsDirectoryEntry(const std::string& escaped) {
-  if (escaped.empty()) return "./";
-  if (escaped.back() == '/') return escaped;
-  return escaped + "/";
-}
-
-std::string ManifestText(const std::string& attribute) {
-  std::string text = "Manifest-Version: 1.0\r\n";
-  for (size_t start = 0; start < attribute.size(); start += kManifestLineLength) {
-    if (start > 0) text.push_back(' ');
-    text.append(attribute, start, kManifestLineLength);
-    text.append("\r\n");
-  }
-  return text;
-}
 
 std::wstring JavaBinaryLauncher::CreateClasspathJar(const std::wstring& classpath,
                                                     const EnvironmentChange& runfiles,
