@@ -12,10 +12,8 @@
 #include <vector>
 
 #include "launcher/console_events.h"
-#include "launcher/executor.h"
 #include "launcher/java_launcher.h"
 #include "launcher/junction_directory.h"
-#include "launcher/launch_keys.h"
 #include "launcher/pending_removals.h"
 #include "launcher/util/error_reporting.h"
 #include "launcher/util/files.h"
@@ -104,10 +102,9 @@ std::string ClasspathValue(const std::wstring& entry, const std::wstring& jar_di
 }  // namespace
 
 std::wstring JavaBinaryLauncher::CreateClasspathJar(const std::wstring& classpath,
-                                                    const EnvironmentChange& runfiles,
                                                     LaunchFiles* files) {
-  // The junctions and the manifest come before the jar tool's start; an
-  // event while they are made must not end the launcher and leave them.
+  // The junctions and the jar come before java's start; an event while they
+  // are made must not end the launcher and leave them.
   WatchConsoleEvents();
   const std::wstring jar_dir = GetManifestJarDir(own_stem);
   std::string attribute = "Class-Path:";
@@ -123,34 +120,17 @@ std::wstring JavaBinaryLauncher::CreateClasspathJar(const std::wstring& classpat
     attribute += ClasspathValue(entry, jar_dir, &junctions);
   }
 
-  std::wstring manifest_path = RunFilePath(L".jar_manifest");
-  mintu_util::PrefixLongPathW(&manifest_path);
-  WriteLaunchFile(
-      {manifest_path, ManifestText(attribute), "Couldn't write jar manifest file: %ls"});
-
   const std::wstring jar_path = RunFilePath(L"-classpath.jar");
-  LaunchPlan jar;
-  jar.executable =
-      Rlocation(RequireLaunchInfo(launch_data::kJarBinPath), RunfilesPath::kInMainWorkspace);
-  // c: create, v: verbose, f: the jar's name follows, m: so does the manifest.
-  jar.arguments.push_back(L"cvfm");
-  jar.arguments.push_back(jar_path);
-  jar.arguments.push_back(manifest_path);
-  jar.console_window = ConsoleWindow::kNone;
-  jar.environment.push_back(runfiles);
-  files->to_remove.push_back(jar_path);
-  files->junction_directories_to_remove.push_back(junction_dir);
+  // A write that fails part way may leave a partial jar: the exit removes it
+  // with the junction directory.
   PendFileRemoval(jar_path);
-  // After a console event no java starts; the launch then only removes its
-  // files, so a jar that did not get made is no reason to stop.
-  if (RunChildProcess(std::move(jar)) != 0 && !ConsoleEventWithoutChild()) {
-    // What the jar tool was given stays to be looked at; what it may have
-    // begun to write does not.
-    RemovePendingFile(jar_path);
-    KeepPendingRemovals();
+  std::wstring written = jar_path;
+  mintu_util::PrefixLongPathW(&written);
+  if (!WriteNewFile(written, ManifestOnlyJar(ManifestText(attribute)))) {
     ReportErrorAndExit("Couldn't create classpath jar: %ls", jar_path.c_str());
   }
-  RemovePendingFile(manifest_path);
+  files->to_remove.push_back(jar_path);
+  files->junction_directories_to_remove.push_back(junction_dir);
   return jar_path;
 }
 
