@@ -18,6 +18,7 @@
 #include "launcher/util/error_reporting.h"
 #include "launcher/util/files.h"
 #include "launcher/util/paths.h"
+#include "src/main/cpp/text/ascii.h"
 #include "src/main/cpp/text/decimal.h"
 #include "src/main/cpp/util/file_windows.h"
 #include "src/main/native/windows/junction.h"
@@ -71,12 +72,13 @@ class JunctionSet {
   std::vector<std::wstring> paths;
 };
 
-// An absolute entry, made relative to jar_dir, through a junction when it
-// lies on another drive.
-std::wstring RelativeToJarDir(const std::wstring& entry, const std::wstring& jar_dir,
+// An absolute entry in its Windows form, made relative to jar_dir, through a
+// junction when it lies on another drive.
+std::wstring RelativeToJarDir(const std::wstring& windows, const std::wstring& jar_dir,
                               JunctionSet* junctions) {
-  std::wstring path;
-  if (!NormalizeForComparison(entry, &path)) ReportErrorAndExit("CreateClasspathJar failed");
+  std::wstring path = windows;
+  // The comparable form, as NormalizeForComparison makes it.
+  text::LowerAsciiInPlace(&path);
   if (!OnSameDrive(path, jar_dir)) {
     path = JoinWithBackslash(junctions->JunctionTo(PathWithoutLastComponent(path)),
                              LastPathComponent(path));
@@ -93,10 +95,18 @@ std::string ClasspathValue(const std::wstring& entry, const std::wstring& jar_di
                            JunctionSet* junctions) {
   // One call of the escape, so that it can be made in line.
   const bool absolute = mintu_util::IsAbsolutePathW(entry);
-  std::wstring relative;
-  if (absolute) relative = RelativeToJarDir(entry, jar_dir, junctions);
+  // One conversion serves the comparable form and the directory query: the
+  // system's query is most of an entry's cost, the conversion the most of
+  // the rest.
+  std::wstring windows, relative;
+  if (absolute) {
+    if (!WindowsFormOrReport(entry, &windows)) ReportErrorAndExit("CreateClasspathJar failed");
+    relative = RelativeToJarDir(windows, jar_dir, junctions);
+  }
   const std::string value = EscapeClasspathEntry(absolute ? relative : entry);
-  return absolute && IsDirectoryOnDisk(entry.c_str()) ? AsDirectoryEntry(value) : value;
+  return absolute && IsDirectoryAtAbsolutePath(mintu_util::AbsoluteOfWindowsPath(windows))
+             ? AsDirectoryEntry(value)
+             : value;
 }
 
 }  // namespace
@@ -113,7 +123,12 @@ std::wstring JavaBinaryLauncher::CreateClasspathJar(const std::wstring& classpat
   RemoveJunctionDirectory(junction_dir);
   PendJunctionDirectoryRemoval(junction_dir);
   // A directory that cannot be made shows when a junction inside it fails.
-  mintu_util::MakeDirectoriesW(junction_dir, 0755);
+  // Its parent is the launcher's own directory, so one call makes it; the
+  // walk, which first asks after it and its parent, is left for when that
+  // call fails, and then answers as it would have without it.
+  if (!CreateDirectoryW(mintu_util::AbsoluteOfWindowsPath(junction_dir).c_str(), nullptr)) {
+    mintu_util::MakeDirectoriesW(junction_dir, 0755);
+  }
   JunctionSet junctions(junction_dir);
   for (const std::wstring& entry : SplitList(classpath, L';')) {
     attribute += ' ';
