@@ -2,8 +2,8 @@
 // the Java launcher takes for an entry (its Windows form, the comparable
 // form, the path relative to the jar, the Class-Path spelling, the absolute
 // form and the directory query), then the manifest, the archive and the
-// write, over the entries of the start-up benchmark's layout
-// (launch_bench.cc). scripts/bench runs it after the start-up benchmark.
+// write, over the entries of the start-up benchmark's classpath
+// (classpath_layout.h). scripts/bench runs it after the start-up benchmark.
 // Usage: classpath_jar_steps WORK_DIR [entries]   (the entries stay there)
 #include <windows.h>
 
@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/classpath_layout.h"
 #include "launcher/classpath_manifest.h"
 #include "launcher/junction_directory.h"
 #include "launcher/util/files.h"
@@ -27,22 +28,6 @@ double Micros() {
   QueryPerformanceFrequency(&frequency);
   QueryPerformanceCounter(&counter);
   return 1e6 * static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
-
-// Half the jars each in a directory of its own, half ten to a directory,
-// every 100th entry a classes directory, as launch_bench.cc lays them out.
-std::vector<std::wstring> MakeEntries(const std::wstring& root, size_t count) {
-  std::vector<std::wstring> entries;
-  for (size_t i = 0; i < count; ++i) {
-    const std::wstring n = std::to_wstring(i);
-    std::wstring dir = i % 2 ? root + L"\\bin\\java\\com\\example\\pkg" + std::to_wstring(i / 20)
-                             : root + L"\\external\\maven\\com\\example\\artifact" + n + L"\\1.0";
-    std::wstring path = dir + L"\\lib" + n + (i % 100 == 99 ? L"_classes" : L"-1.0.jar");
-    mintu_util::MakeDirectoriesW(i % 100 == 99 ? path : dir, 0755);
-    if (i % 100 != 99) zorvu::launcher::WriteNewFile(path, "PK");
-    entries.push_back(path);
-  }
-  return entries;
 }
 
 // The best of seven rounds: what the step costs when nothing else gets in
@@ -74,7 +59,7 @@ int wmain(int argc, wchar_t** argv) {
   using namespace zorvu::launcher;
   const size_t count = argc > 2 ? static_cast<size_t>(_wtoi(argv[2])) : 5000;
   const std::wstring work = argv[1];
-  const std::vector<std::wstring> entries = MakeEntries(work + L"\\cp", count);
+  const std::vector<std::wstring> entries = MakeClasspathEntries(work + L"\\cp", count);
   std::wstring jar_dir;
   NormalizeForComparison(work, &jar_dir);
   std::vector<std::wstring> windows(count), comparable(count), relative(count), absolute(count);

@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/classpath_layout.h"
 #include "launcher/launch_data_format.h"
-#include "src/main/cpp/util/file_windows.h"
 #include "src/main/cpp/util/strings.h"
 
 namespace {
@@ -121,25 +121,18 @@ std::wstring MakeJavaTarget(const std::wstring& work, const std::wstring& own_di
       "", manifest_file);
 }
 
-// The shortened classpath of a JVM target with `entries` jars (every 100th
-// a classes directory) that exist on disk: half of them each in a directory
-// of its own, as a Maven repository lays them out, half ten to a package
-// directory, as a build's own libraries. Both targets read the same
-// manifest; only java_version differs, so the Java 8 one makes a classpath
-// jar and the other a flag file. Its jar_bin_path names the trivial child,
-// which a launcher that still runs a jar tool starts and ours ignores.
+// Two JVM targets with the same classpath of `entries` entries on disk
+// (classpath_layout.h), read through the same manifest; only java_version
+// differs, so the Java 8 one makes a classpath jar and the other a flag
+// file. Their jar_bin_path names the trivial child, which a launcher that
+// still runs a jar tool starts and ours ignores.
 std::vector<std::wstring> MakeShortenedTargets(const std::wstring& work,
                                                const std::wstring& own_dir, size_t entries) {
-  const std::wstring root = work + L"\\cp" + std::to_wstring(entries);
   std::string manifest, classpath;
-  for (size_t i = 0; i < entries; ++i) {
-    const std::wstring n = std::to_wstring(i);
-    std::wstring dir = i % 2 ? root + L"\\bin\\java\\com\\example\\pkg" + std::to_wstring(i / 20)
-                             : root + L"\\external\\maven\\com\\example\\artifact" + n + L"\\1.0";
-    std::wstring path = dir + L"\\lib" + n + (i % 100 == 99 ? L"_classes" : L"-1.0.jar");
-    mintu_util::MakeDirectoriesW(i % 100 == 99 ? path : dir, 0755);
-    if (i % 100 != 99) WriteAll(path, "PK");
-    const std::string key = "lib/" + std::to_string(i);
+  size_t i = 0;
+  for (const std::wstring& path :
+       MakeClasspathEntries(work + L"\\cp" + std::to_wstring(entries), entries)) {
+    const std::string key = "lib/" + std::to_string(i++);
     manifest += "ws/" + key + " " + mintu_util::WstringToCstring(path) + "\n";
     if (!classpath.empty()) classpath += ";";
     classpath += key;
