@@ -7,6 +7,7 @@
 // Usage: classpath_jar_steps WORK_DIR [entries]   (the entries stay there)
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -89,6 +90,24 @@ int wmain(int argc, wchar_t** argv) {
   });
   Time("  the same query of one path, again and again", count, [&] {
     for (size_t i = 0; i < count; ++i) IsDirectoryAtAbsolutePath(absolute[0]);
+  });
+  // Listing a directory once for the entries it holds, in place of a query
+  // an entry: the distinct directories of the entries, each listed whole.
+  std::vector<std::wstring> dirs;
+  for (const std::wstring& path : absolute) {
+    const std::wstring dir = path.substr(0, path.find_last_of(L'\\'));
+    if (std::find(dirs.begin(), dirs.end(), dir) == dirs.end()) dirs.push_back(dir);
+  }
+  Time("  instead, listing each entry's directory once", count, [&] {
+    for (const std::wstring& dir : dirs) {
+      WIN32_FIND_DATAW found;
+      HANDLE search = FindFirstFileExW((dir + L"\\*").c_str(), FindExInfoBasic, &found,
+                                       FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
+      if (search == INVALID_HANDLE_VALUE) continue;
+      while (FindNextFileW(search, &found)) {
+      }
+      FindClose(search);
+    }
   });
   Time("  the whole conversion again (before: twice)", count, [&] {
     for (const std::wstring& entry : entries) RequireAbsoluteWindowsPath(entry.c_str());
