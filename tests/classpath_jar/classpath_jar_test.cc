@@ -132,7 +132,8 @@ TEST_F(ClasspathJarFixture, JarAndJunctionDirectoryGoAfterJava) {
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.exit_code, 7u);
   const JarRunFiles files = FilesOfJavaRun();
-  // The jar was there while java ran, and the junction directory with it.
+  // The jar was there while java ran; neither it nor the junction
+  // directory stays after.
   EXPECT_EQ(ManifestJavaFound(), kVersionLine + "Class-Path: app.exe.runfiles/ws/a.jar\r\n");
   EXPECT_FALSE(IsDirectory(files.junction_dir));
   EXPECT_EQ(LeftBeside(), std::vector<std::wstring>{});
