@@ -1,21 +1,25 @@
 // Start-up cost of the launcher, measured against starting the child directly,
 // against a launcher that does nothing but CreateProcessW and wait, and
 // against one that also reads the biggest manifest once (the least any
-// launcher that checks every line can cost); and the windowed launcher
-// against the console one for the same small target.
+// launcher that checks every line can cost); the windowed launcher against
+// the console one for the same small target; and a JVM target whose long
+// classpath becomes a classpath jar against the same target as Java 9+.
 // Usage: launch_bench [repetitions [work_dir]]   (programs are taken from its
-// own folder; with work_dir the targets are made there and kept)
+// own folder; with work_dir the targets are made there and kept; without,
+// the classpath trees stay in the temporary folder)
 #include <windows.h>
 #include <psapi.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "bench/classpath_layout.h"
 #include "launcher/launch_data_format.h"
 #include "src/main/cpp/util/strings.h"
 
@@ -120,6 +124,45 @@ std::wstring MakeJavaTarget(const std::wstring& work, const std::wstring& own_di
           {"classpath", classpath},
       },
       "", manifest_file);
+}
+
+// Two JVM targets with the same classpath of `entries` entries on disk
+// (classpath_layout.h), read through the same manifest; only java_version
+// differs, so the Java 8 one makes a classpath jar and the other a flag
+// file. Their jar_bin_path names the trivial child, which a launcher that
+// still runs a jar tool starts and ours ignores.
+std::vector<std::wstring> MakeShortenedTargets(const std::wstring& work,
+                                               const std::wstring& own_dir, size_t entries) {
+  std::string manifest, classpath;
+  size_t i = 0;
+  for (const std::wstring& path :
+       MakeClasspathEntries(work + L"\\cp" + std::to_wstring(entries), entries)) {
+    const std::string key = "lib/" + std::to_string(i++);
+    manifest += "ws/" + key + " " + mintu_util::WstringToCstring(path) + "\n";
+    if (!classpath.empty()) classpath += ";";
+    classpath += key;
+  }
+  std::vector<std::wstring> targets;
+  std::wstring shared;
+  for (const char* version : {"8", "17"}) {
+    targets.push_back(MakeTarget(
+        work, own_dir, L"java" + std::wstring(version, version + strlen(version)) + L"_" +
+                           std::to_wstring(entries),
+        {
+            {"binary_type", "Java"},
+            {"workspace_name", "ws"},
+            {"symlink_runfiles_enabled", "0"},
+            {"java_bin_path", mintu_util::WstringToCstring(own_dir + L"\\trivial_child.exe")},
+            {"jar_bin_path", mintu_util::WstringToCstring(own_dir + L"\\trivial_child.exe")},
+            {"java_start_class", "com.example.Main"},
+            {"jvm_flags", ""},
+            {"java_version", version},
+            {"classpath", classpath},
+        },
+        manifest, shared));
+    shared = targets.back() + L".runfiles\\MANIFEST";
+  }
+  return targets;
 }
 
 // Wine under load sometimes refuses a start with an internal error, ours or
@@ -246,6 +289,19 @@ int wmain(int argc, wchar_t** argv) {
   made.push_back(MakePythonTarget(work, own_dir, 10, L"launcherw.exe"));
   configs.push_back({"(f) windowed, Python, 10 lines", L"\"" + made.back() + L"\"", {}});
   const size_t kWindowedSmall = configs.size() - 1;
+  // Pairs of rows: the Java 8 target (classpath jar), then as Java 9+.
+  std::vector<size_t> shortened;
+  for (size_t entries : {500, 5000}) {
+    for (const std::wstring& exe : MakeShortenedTargets(work, own_dir, entries)) {
+      made.push_back(exe);
+      shortened.push_back(configs.size());
+      configs.push_back({std::string(shortened.size() % 2 ? "(g) Java 8, " : "(g) Java 9+, ") +
+                             std::to_string(entries) + " entries" +
+                             (shortened.size() % 2 ? ", jar" : ", flag file"),
+                         L"\"" + exe + L"\"",
+                         {}});
+    }
+  }
   for (Config& config : configs) RunOnce(&config);  // warm the file cache
   // A new order each repetition: a row that always follows the same other
   // row would share that row's after-effects (Wine ending the last process
@@ -276,6 +332,13 @@ int wmain(int argc, wchar_t** argv) {
   }
   if (!working_set_reported) printf("  (this system reports no working sets)\n");
   PrintWindowedAgainstConsole(configs[kConsoleSmall], configs[kWindowedSmall], own_dir);
+  printf("the classpath jar against the flag file, same target and run:\n");
+  for (size_t i = 0; i + 1 < shortened.size(); i += 2) {
+    const double jar = Median(configs[shortened[i]].millis);
+    const double flag_file = Median(configs[shortened[i + 1]].millis);
+    printf("  %-36s %9.2f ms  %6.2fx   (+%.1f us an entry)\n", configs[shortened[i]].name.c_str(),
+           jar, jar / flag_file, 1000.0 * (jar - flag_file) / (i ? 5000 : 500));
+  }
   if (keep) return 0;
   for (const std::wstring& exe : made) {
     DeleteFileW((exe + L".runfiles\\MANIFEST").c_str());

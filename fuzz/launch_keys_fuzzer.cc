@@ -53,7 +53,7 @@ void CheckFinding(const Finding& finding, const std::vector<Record>& records) {
       Check(!zorvu::launch_data::ValueFits(info->rule, finding.value));
       break;
     case Finding::kUnknownKey:
-      Check(record != nullptr && !zorvu::launch_data::KindReads(finding.kind, finding.key));
+      Check(record != nullptr && !zorvu::launch_data::KindKnows(finding.kind, finding.key));
       break;
   }
 }
@@ -90,9 +90,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       Check(Find(records, info.key) != nullptr);
     }
   }
-  // Each record the kind does not read is named once.
+  // Each record the kind does not know is named once.
   for (const Record& record : records) {
-    if (zorvu::launch_data::KindReads(kind, record.key)) continue;
+    if (zorvu::launch_data::KindKnows(kind, record.key)) continue;
     size_t named = 0;
     for (const Finding& finding : findings) {
       named += finding.type == Finding::kUnknownKey && finding.key == record.key;

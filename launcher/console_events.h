@@ -1,8 +1,8 @@
 // Console control events while a launch runs. Ctrl-C and Ctrl-Break reach
 // every process on the console, the child included, so the launcher leaves
 // the decision to its console child and returns the child's exit code. An
-// event that comes while no console child runs (before it starts, during the
-// jar tool's windowless run, during the clean-up) is remembered: no further
+// event that comes while no console child runs (before it starts, while a
+// classpath jar is made, during the clean-up) is remembered: no further
 // child starts, the launch's files go as on any other end, and the launcher
 // exits with STATUS_CONTROL_C_EXIT.
 //

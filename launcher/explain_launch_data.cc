@@ -19,7 +19,8 @@ void ExplainLaunchData(const LaunchInfoMap& launch_info) {
   const uint8_t readers = kind == 0 ? uint8_t{launch_data::kEveryKind} : kind;
   for (const launch_data::KeyInfo& info : launch_data::LaunchKeys()) {
     auto record = launch_info.find(info.key);
-    if (record != launch_info.end() && (info.kinds & readers) != 0) {
+    if (record != launch_info.end() && (info.kinds & readers) != 0 &&
+        info.need != launch_data::Need::kNoLonger) {
       Explain("launch data: %hs=%ls", info.key, record->second);
     }
   }

@@ -3,7 +3,7 @@
 // manifest. Class-Path entries are URLs relative to the jar's directory; a
 // directory on another drive is reached through a junction beside the
 // launcher.
-#include "launcher/java_classpath_jar.h"
+#include "launcher/classpath_manifest.h"
 
 #include <windows.h>
 
@@ -12,22 +12,19 @@
 #include <vector>
 
 #include "launcher/console_events.h"
-#include "launcher/executor.h"
 #include "launcher/java_launcher.h"
 #include "launcher/junction_directory.h"
-#include "launcher/launch_keys.h"
 #include "launcher/pending_removals.h"
 #include "launcher/util/error_reporting.h"
 #include "launcher/util/files.h"
 #include "launcher/util/paths.h"
+#include "src/main/cpp/text/ascii.h"
 #include "src/main/cpp/text/decimal.h"
 #include "src/main/cpp/util/file_windows.h"
 #include "src/main/native/windows/junction.h"
 
 namespace zorvu::launcher {
 namespace {
-
-constexpr size_t kManifestLineLength = 71;
 
 // One helper for the three joins, in place of two temporaries at each.
 std::wstring JoinWithBackslash(const std::wstring& dir, const std::wstring& name) {
@@ -75,12 +72,13 @@ class JunctionSet {
   std::vector<std::wstring> paths;
 };
 
-// An absolute entry, made relative to jar_dir, through a junction when it
-// lies on another drive.
-std::wstring RelativeToJarDir(const std::wstring& entry, const std::wstring& jar_dir,
+// An absolute entry in its Windows form, made relative to jar_dir, through a
+// junction when it lies on another drive.
+std::wstring RelativeToJarDir(const std::wstring& windows, const std::wstring& jar_dir,
                               JunctionSet* junctions) {
-  std::wstring path;
-  if (!NormalizeForComparison(entry, &path)) ReportErrorAndExit("CreateClasspathJar failed");
+  std::wstring path = windows;
+  // The comparable form, as NormalizeForComparison makes it.
+  text::LowerAsciiInPlace(&path);
   if (!OnSameDrive(path, jar_dir)) {
     path = JoinWithBackslash(junctions->JunctionTo(PathWithoutLastComponent(path)),
                              LastPathComponent(path));
@@ -97,35 +95,26 @@ std::string ClasspathValue(const std::wstring& entry, const std::wstring& jar_di
                            JunctionSet* junctions) {
   // One call of the escape, so that it can be made in line.
   const bool absolute = mintu_util::IsAbsolutePathW(entry);
-  std::wstring relative;
-  if (absolute) relative = RelativeToJarDir(entry, jar_dir, junctions);
+  // One conversion serves the comparable form and the directory query: the
+  // system's query is most of an entry's cost, the conversion the most of
+  // the rest.
+  std::wstring windows, relative;
+  if (absolute) {
+    if (!WindowsFormOrReport(entry, &windows)) ReportErrorAndExit("CreateClasspathJar failed");
+    relative = RelativeToJarDir(windows, jar_dir, junctions);
+  }
   const std::string value = EscapeClasspathEntry(absolute ? relative : entry);
-  return absolute && IsDirectoryOnDisk(entry.c_str()) ? AsDirectoryEntry(value) : value;
+  return absolute && IsDirectoryAtAbsolutePath(mintu_util::AbsoluteOfWindowsPath(windows))
+             ? AsDirectoryEntry(value)
+             : value;
 }
 
 }  // namespace
 
-std::string AsDirectoryEntry(const std::string& escaped) {
-  if (escaped.empty()) return "./";
-  if (escaped.back() == '/') return escaped;
-  return escaped + "/";
-}
-
-std::string ManifestText(const std::string& attribute) {
-  std::string text = "Manifest-Version: 1.0\r\n";
-  for (size_t start = 0; start < attribute.size(); start += kManifestLineLength) {
-    if (start > 0) text.push_back(' ');
-    text.append(attribute, start, kManifestLineLength);
-    text.append("\r\n");
-  }
-  return text;
-}
-
 std::wstring JavaBinaryLauncher::CreateClasspathJar(const std::wstring& classpath,
-                                                    const EnvironmentChange& runfiles,
                                                     LaunchFiles* files) {
-  // The junctions and the manifest come before the jar tool's start; an
-  // event while they are made must not end the launcher and leave them.
+  // The junctions and the jar come before java's start; an event while they
+  // are made must not end the launcher and leave them.
   WatchConsoleEvents();
   const std::wstring jar_dir = GetManifestJarDir(own_stem);
   std::string attribute = "Class-Path:";
@@ -134,41 +123,29 @@ std::wstring JavaBinaryLauncher::CreateClasspathJar(const std::wstring& classpat
   RemoveJunctionDirectory(junction_dir);
   PendJunctionDirectoryRemoval(junction_dir);
   // A directory that cannot be made shows when a junction inside it fails.
-  mintu_util::MakeDirectoriesW(junction_dir, 0755);
+  // Its parent is the launcher's own directory, so one call makes it; the
+  // walk, which first asks after it and its parent, is left for when that
+  // call fails, and then answers as it would have without it.
+  if (!CreateDirectoryW(mintu_util::AbsoluteOfWindowsPath(junction_dir).c_str(), nullptr)) {
+    mintu_util::MakeDirectoriesW(junction_dir, 0755);
+  }
   JunctionSet junctions(junction_dir);
   for (const std::wstring& entry : SplitList(classpath, L';')) {
     attribute += ' ';
     attribute += ClasspathValue(entry, jar_dir, &junctions);
   }
 
-  std::wstring manifest_path = RunFilePath(L".jar_manifest");
-  mintu_util::PrefixLongPathW(&manifest_path);
-  WriteLaunchFile(
-      {manifest_path, ManifestText(attribute), "Couldn't write jar manifest file: %ls"});
-
   const std::wstring jar_path = RunFilePath(L"-classpath.jar");
-  LaunchPlan jar;
-  jar.executable =
-      Rlocation(RequireLaunchInfo(launch_data::kJarBinPath), RunfilesPath::kInMainWorkspace);
-  // c: create, v: verbose, f: the jar's name follows, m: so does the manifest.
-  jar.arguments.push_back(L"cvfm");
-  jar.arguments.push_back(jar_path);
-  jar.arguments.push_back(manifest_path);
-  jar.console_window = ConsoleWindow::kNone;
-  jar.environment.push_back(runfiles);
-  files->to_remove.push_back(jar_path);
-  files->junction_directories_to_remove.push_back(junction_dir);
+  // A write that fails part way may leave a partial jar: the exit removes it
+  // with the junction directory.
   PendFileRemoval(jar_path);
-  // After a console event no java starts; the launch then only removes its
-  // files, so a jar that did not get made is no reason to stop.
-  if (RunChildProcess(std::move(jar)) != 0 && !ConsoleEventWithoutChild()) {
-    // What the jar tool was given stays to be looked at; what it may have
-    // begun to write does not.
-    RemovePendingFile(jar_path);
-    KeepPendingRemovals();
+  std::wstring written = jar_path;
+  mintu_util::PrefixLongPathW(&written);
+  if (!WriteNewFile(written, ManifestOnlyJar(ManifestText(attribute)))) {
     ReportErrorAndExit("Couldn't create classpath jar: %ls", jar_path.c_str());
   }
-  RemovePendingFile(manifest_path);
+  files->to_remove.push_back(jar_path);
+  files->junction_directories_to_remove.push_back(junction_dir);
   return jar_path;
 }
 

@@ -116,7 +116,6 @@ std::vector<std::wstring> JavaBinaryLauncher::LaunchFlags() const {
 }
 
 std::wstring JavaBinaryLauncher::ShortenClasspath(const std::wstring& classpath,
-                                                  const EnvironmentChange& runfiles,
                                                   LaunchFiles* files) {
   if (!ExceedsLimit(classpath.size(), classpath_limit)) {
     Explain("classpath: %zu characters, limit %d: on the command line", classpath.size(),
@@ -130,7 +129,7 @@ std::wstring JavaBinaryLauncher::ShortenClasspath(const std::wstring& classpath,
             classpath.size(), classpath_limit, *java_version, flag_file);
     return L"@" + flag_file;
   }
-  const std::wstring jar = CreateClasspathJar(classpath, runfiles, files);
+  const std::wstring jar = CreateClasspathJar(classpath, files);
   if (Explaining()) {
     Explain("classpath: %zu characters, over the limit %d, java_version %ls: classpath jar %ls",
             classpath.size(), classpath_limit,
@@ -161,7 +160,7 @@ ExitStatus JavaBinaryLauncher::LaunchTarget() {
   parts.debug_agent = DebugAgentArgument();
   parts.launch_flags = LaunchFlags();
   LaunchFiles files;
-  parts.classpath = ShortenClasspath(classpath, runfiles, &files);
+  parts.classpath = ShortenClasspath(classpath, &files);
   parts.jvm_flags_cmdline = std::move(jvm_flags_cmdline);
   parts.main_advice = std::move(main_advice);
   parts.start_class = std::move(start_class);

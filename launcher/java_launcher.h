@@ -35,16 +35,14 @@ class JavaBinaryLauncher : public BinaryLauncherBase {
   std::vector<std::wstring> LaunchFlags() const;
   // What follows "-classpath"; a stand-in for an over-long classpath goes
   // into files.
-  std::wstring ShortenClasspath(const std::wstring& classpath, const EnvironmentChange& runfiles,
-                                LaunchFiles* files);
+  std::wstring ShortenClasspath(const std::wstring& classpath, LaunchFiles* files);
 
   // Classpath shortening (java_classpath_file.cc, java_classpath_jar.cc).
   // Each returns the path of the file that stands in for the classpath and
   // adds its writing (for the flag file) and its removal to files. The jar
-  // tool runs at once, with runfiles set.
+  // and its junctions are made at once.
   std::wstring CreateClasspathFlagFile(const std::wstring& classpath, LaunchFiles* files);
-  std::wstring CreateClasspathJar(const std::wstring& classpath, const EnvironmentChange& runfiles,
-                                  LaunchFiles* files);
+  std::wstring CreateClasspathJar(const std::wstring& classpath, LaunchFiles* files);
   // Beside the launcher, named for this run: the name without ".exe", "-",
   // the run id, then suffix.
   std::wstring RunFilePath(const wchar_t* suffix) const;

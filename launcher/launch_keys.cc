@@ -19,7 +19,8 @@ constexpr KeyInfo kKeys[] = {
     {kClasspath, kJava, Need::kUnlessSinglejar, ValueRule::kAny},
     {kJvmFlags, kJava, Need::kUnlessPrintJavabin, ValueRule::kAny},
     {kJavaVersion, kJava, Need::kOptional, ValueRule::kLeadingInt},
-    {kJarBinPath, kJava, Need::kForClasspathJar, ValueRule::kNotEmpty},
+    // The jar tool, once run to make the classpath jar (until 0.2.0).
+    {kJarBinPath, kJava, Need::kNoLonger, ValueRule::kAny},
 };
 
 constexpr struct {
@@ -43,15 +44,8 @@ bool NeededOnEveryLaunch(const KeyInfo& info, const std::vector<Record>& records
   return main_file == nullptr || main_file->value.empty();
 }
 
-// A classpath jar needs jar_bin_path only for a runtime of 8 or older (or
-// none given); a later one gets a flag file instead.
-bool MayNeed(const KeyInfo& info, const std::vector<Record>& records) {
-  if (info.need == Need::kUnlessSinglejar || info.need == Need::kUnlessPrintJavabin) return true;
-  if (info.need != Need::kForClasspathJar) return false;
-  const Record* version = FindRecord(records, kJavaVersion);
-  int32_t number = 0;
-  return version == nullptr || version->value.empty() ||
-         !launcher::ParseDecimalInt32(version->value, &number) || number <= 8;
+bool MayNeed(const KeyInfo& info) {
+  return info.need == Need::kUnlessSinglejar || info.need == Need::kUnlessPrintJavabin;
 }
 
 void CheckMissingKeys(uint8_t kind, const std::vector<Record>& records,
@@ -60,7 +54,7 @@ void CheckMissingKeys(uint8_t kind, const std::vector<Record>& records,
     if ((info.kinds & kind) == 0 || FindRecord(records, info.key) != nullptr) continue;
     if (NeededOnEveryLaunch(info, records)) {
       findings->push_back({Finding::kMissingKey, kind, info.key, ""});
-    } else if (MayNeed(info, records)) {
+    } else if (MayNeed(info)) {
       findings->push_back({Finding::kMissingByFlags, kind, info.key, ""});
     }
   }
@@ -78,6 +72,11 @@ const KeyInfo* FindKey(std::string_view key) {
 }
 
 bool KindReads(uint8_t kinds, std::string_view key) {
+  const KeyInfo* info = FindKey(key);
+  return info != nullptr && (info->kinds & kinds) != 0 && info->need != Need::kNoLonger;
+}
+
+bool KindKnows(uint8_t kinds, std::string_view key) {
   const KeyInfo* info = FindKey(key);
   return info != nullptr && (info->kinds & kinds) != 0;
 }
@@ -127,7 +126,7 @@ std::vector<Finding> CheckLaunchRecords(const std::vector<Record>& records) {
   }
   CheckMissingKeys(kind, records, &findings);
   for (const Record& record : records) {
-    if (!KindReads(kind, record.key)) {
+    if (!KindKnows(kind, record.key)) {
       findings.push_back({Finding::kUnknownKey, kind, record.key, ""});
     } else if (!ValueFits(FindKey(record.key)->rule, record.value)) {
       findings.push_back({Finding::kBadValue, kind, record.key, record.value});

@@ -23,8 +23,10 @@ enum class Need : uint8_t {
   kWithoutMainFile,     // when python_file_short_path is empty or absent
   kUnlessSinglejar,     // unless started with --singlejar or in print mode
   kUnlessPrintJavabin,  // unless it only prints java (--print_javabin)
-  kForClasspathJar,     // when a long classpath becomes a classpath jar
   kOptional,
+  // Read by no launch any more, and taken without a warning, so that build
+  // rules written for an earlier launcher stamp as cleanly as before.
+  kNoLonger,
 };
 
 // What a value looks like, no stricter than the launcher reads it.
@@ -59,7 +61,8 @@ struct KeyInfo {
   ValueRule rule;
 };
 
-// Every key the launcher reads, in the order a launch reads them.
+// Every key the launcher reads, in the order a launch reads them, then the
+// keys it no longer reads.
 struct KeyTable {
   const KeyInfo* begin() const { return first; }
   const KeyInfo* end() const { return first + count; }
@@ -73,6 +76,8 @@ const KeyInfo* FindKey(std::string_view key);
 
 // Whether a launcher of one of the kinds reads the key.
 bool KindReads(uint8_t kinds, std::string_view key);
+// Whether the key is one of theirs: read, or read no longer.
+bool KindKnows(uint8_t kinds, std::string_view key);
 
 // The bit of a binary_type value; 0 when no launcher has that name.
 uint8_t KindOf(std::string_view binary_type);
@@ -88,7 +93,7 @@ struct Finding {
     kMissingKey,      // refusal: a key every launch of the kind reads
     kMissingByFlags,  // warning: a key some launches read
     kBadValue,        // warning: the value breaks its rule
-    kUnknownKey,      // warning: the kind does not read the key
+    kUnknownKey,      // warning: the kind does not know the key
   };
   Type type;
   uint8_t kind;  // 0 when binary_type is absent or unknown

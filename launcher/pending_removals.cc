@@ -13,7 +13,6 @@ namespace {
 // and not when the process is killed.
 struct PendingRemovals {
   ~PendingRemovals() {
-    if (keep_) return;
     for (const std::wstring& file : files_) RemoveFileAt(file.c_str());
     for (const std::wstring& dir : junction_dirs_) RemoveJunctionDirectory(dir);
   }
@@ -32,7 +31,6 @@ struct PendingRemovals {
 
   std::vector<std::wstring> files_;
   std::vector<std::wstring> junction_dirs_;
-  bool keep_ = false;
 };
 
 // At namespace scope, not inside a function: a function's static needs a
@@ -60,7 +58,5 @@ void RemovePendingJunctionDirectory(const std::wstring& dir) {
   RemoveJunctionDirectory(dir);
   PendingRemovals::Drop(dir, &Pending().junction_dirs_);
 }
-
-void KeepPendingRemovals() { Pending().keep_ = true; }
 
 }  // namespace zorvu::launcher

@@ -17,10 +17,6 @@ void PendJunctionDirectoryRemoval(const std::wstring& dir);
 bool RemovePendingFile(const std::wstring& path);
 void RemovePendingJunctionDirectory(const std::wstring& dir);
 
-// From now on the exit removes nothing: a failed jar run leaves its inputs
-// for the user to look at.
-void KeepPendingRemovals();
-
 }  // namespace zorvu::launcher
 
 #endif  // LAUNCHER_PENDING_REMOVALS_H_

@@ -39,7 +39,6 @@ std::vector<RunfilesLookup> JavaRunfilesLookups(const LaunchInfoMap& launch_info
                                                 wchar_t* argv[]) {
   std::vector<RunfilesLookup> lookups;
   AddValue(launch_info, launch_data::kJavaBinPath, RunfilesPath::kHasWorkspaceName, &lookups);
-  AddValue(launch_info, launch_data::kJarBinPath, RunfilesPath::kInMainWorkspace, &lookups);
   // Every --main_advice_classpath= among the arguments, bare or wrapped,
   // whether or not the flag parser will take it.
   for (int i = 1; i < argc; ++i) {

@@ -21,9 +21,12 @@ DWORD AttributesOf(const wchar_t* path, AttributesCall get_attributes) {
 
 }  // namespace
 
-bool IsDirectoryWith(const wchar_t* path, AttributesCall get_attributes) {
-  const DWORD attributes = AttributesOf(path, get_attributes);
+bool IsDirectoryAttributes(DWORD attributes) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+bool IsDirectoryWith(const wchar_t* path, AttributesCall get_attributes) {
+  return IsDirectoryAttributes(AttributesOf(path, get_attributes));
 }
 
 bool IsFileWith(const wchar_t* path, AttributesCall get_attributes) {
@@ -48,6 +51,10 @@ bool RemoveWith(const wchar_t* path, RemovalCall remove) {
 
 bool IsDirectoryOnDisk(const wchar_t* path) {
   return internal::IsDirectoryWith(path, ::GetFileAttributesW);
+}
+
+bool IsDirectoryAtAbsolutePath(const std::wstring& absolute) {
+  return internal::IsDirectoryAttributes(::GetFileAttributesW(absolute.c_str()));
 }
 
 bool IsFileOnDisk(const wchar_t* path) { return internal::IsFileWith(path, ::GetFileAttributesW); }

@@ -8,6 +8,8 @@
 namespace zorvu::launcher {
 
 bool IsDirectoryOnDisk(const wchar_t* path);
+// IsDirectoryOnDisk of a path already in the absolute prefixed form.
+bool IsDirectoryAtAbsolutePath(const std::wstring& absolute);
 bool IsFileOnDisk(const wchar_t* path);
 // After a false result the thread's last error is that of the failed call.
 bool RemoveDirectoryAt(const wchar_t* path);

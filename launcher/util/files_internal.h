@@ -10,6 +10,7 @@ namespace zorvu::launcher::internal {
 using AttributesCall = DWORD(WINAPI*)(LPCWSTR);
 using RemovalCall = BOOL(WINAPI*)(LPCWSTR);
 
+bool IsDirectoryAttributes(DWORD attributes);
 bool IsDirectoryWith(const wchar_t* path, AttributesCall get_attributes);
 bool IsFileWith(const wchar_t* path, AttributesCall get_attributes);
 // Keeps the last error of the failed call for the caller.

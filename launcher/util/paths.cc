@@ -67,12 +67,17 @@ std::wstring LongFormPath(const std::wstring& path) {
   return mintu_util::SkipLongPathPrefix(long_form.get());
 }
 
-bool NormalizeForComparison(const std::wstring& path, std::wstring* result) {
+bool WindowsFormOrReport(const std::wstring& path, std::wstring* result) {
   std::string error;
   if (!mintu_util::AsWindowsPath(path, result, &error)) {
     ReportError("Failed to normalize %ls: %hs", path.c_str(), error.c_str());
     return false;
   }
+  return true;
+}
+
+bool NormalizeForComparison(const std::wstring& path, std::wstring* result) {
+  if (!WindowsFormOrReport(path, result)) return false;
   // Only ASCII capitals: the comparable form must not depend on a locale.
   text::LowerAsciiInPlace(result);
   return true;

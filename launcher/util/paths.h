@@ -17,6 +17,8 @@ std::wstring StripExeSuffix(const std::wstring& path);
 std::wstring LongFormPath(const std::wstring& path);
 // Windows form, A-Z lowered. Reports "Failed to normalize ..." on failure.
 bool NormalizeForComparison(const std::wstring& path, std::wstring* result);
+// NormalizeForComparison without the lowering.
+bool WindowsFormOrReport(const std::wstring& path, std::wstring* result);
 bool RelativePathFrom(const std::wstring& path, const std::wstring& base, std::wstring* result);
 
 }  // namespace zorvu::launcher

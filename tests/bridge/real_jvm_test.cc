@@ -1,8 +1,10 @@
 // A stamped JVM target runs the host's real java through the bridge, with a
 // short classpath, with a classpath over the limit as Java 9+ (a flag file
-// that java reads as @argfile) and as Java 8 (a classpath jar that the real
-// jar tool makes from the launcher's manifest and the JVM loads classes
-// through), its entries with blanks, non-ASCII letters and a directory.
+// that java reads as @argfile) and as Java 8 (a classpath jar that the
+// launcher writes itself, with no jar tool at hand, and the JVM loads
+// classes through), its entries with blanks, non-ASCII letters and a
+// directory. The host's unzip and the JDK's jar tool take that jar, and the
+// same target gives the same jar bytes on every launch.
 #include <string>
 #include <vector>
 
@@ -26,7 +28,8 @@ using zorvu::testing::Utf8;
 using zorvu::testing::WriteFileBytes;
 
 // Prints its arguments, each followed by NUL, then names the classes it
-// reached through the classpath, and exits with -Dexit.code.
+// reached through the classpath, copies its classpath (a classpath jar) to
+// -Djar.copy when that is given, and exits with -Dexit.code.
 constexpr char kHello[] =
     "public class Hello {\n"
     "  public static void main(String[] args) {\n"
@@ -36,6 +39,15 @@ constexpr char kHello[] =
     "    System.out.print(out);\n"
     "    System.out.flush();\n"
     "    System.err.println(System.getenv(\"JAVA_RUNFILES\"));\n"
+    "    String copy = System.getProperty(\"jar.copy\");\n"
+    "    if (copy != null) {\n"
+    "      try {\n"
+    "        java.nio.file.Files.copy(java.nio.file.Paths.get(System.getProperty(\"java.class.path\")),\n"
+    "                                 java.nio.file.Paths.get(copy));\n"
+    "      } catch (java.io.IOException e) {\n"
+    "        throw new RuntimeException(e);\n"
+    "      }\n"
+    "    }\n"
     "    System.exit(Integer.getInteger(\"exit.code\", 99));\n"
     "  }\n"
     "}\n";
@@ -65,13 +77,14 @@ struct JvmCase {
 
 void PrintTo(const JvmCase& c, std::ostream* os) { *os << c.name; }
 
-class BridgeRealJvmTest : public ::testing::TestWithParam<JvmCase> {
+class RealJvmFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     std::optional<BridgeEndpoint> found = FindBridgeEndpoint();
     if (!found) GTEST_SKIP() << kNoServiceReason;
     endpoint = *found;
-    for (const wchar_t* tool : {L"bash.exe", L"java.exe", L"jar.exe"}) {
+    // No jar.exe: the launcher makes its classpath jar without one.
+    for (const wchar_t* tool : {L"bash.exe", L"java.exe"}) {
       InstallBridgeClient(dir / (std::wstring(L"tools\\") + tool));
     }
     WriteFileBytes(dir / L"build\\src\\Hello.java", kHello);
@@ -117,7 +130,7 @@ class BridgeRealJvmTest : public ::testing::TestWithParam<JvmCase> {
                              {"workspace_name", "ws"},
                              {"symlink_runfiles_enabled", "1"},
                              {"java_bin_path", Utf8(dir / L"tools\\java.exe")},
-                             {"jar_bin_path", Utf8(dir / L"tools\\jar.exe")},
+                             {"jar_bin_path", Utf8(dir / L"tools\\jar.exe")},  // not there
                              {"java_start_class", "Hello"},
                              {"classpath", classpath},
                              {"jvm_flags", c.jvm_flags}};
@@ -129,6 +142,8 @@ class BridgeRealJvmTest : public ::testing::TestWithParam<JvmCase> {
   BridgeEndpoint endpoint;
   HostDir dir;
 };
+
+class BridgeRealJvmTest : public RealJvmFixture, public ::testing::WithParamInterface<JvmCase> {};
 
 TEST_P(BridgeRealJvmTest, JavaLoadsEveryEntryAndItsCodeComesBack) {
   std::vector<std::wstring> argv = {StampApp(GetParam())};
@@ -161,6 +176,28 @@ INSTANTIATE_TEST_SUITE_P(
                               L" -Dv1=1  -Dv2=2 ",
                               {L"--jvm_flag=", L"--jvm_flags=-Dw1=1  -Dw2=2"}}),
     [](const ::testing::TestParamInfo<JvmCase>& info) { return std::string(info.param.name); });
+
+// The classpath jar of a Java 8 target with 50 long entries (about 140
+// manifest lines), copied by java while it ran, once per launch.
+TEST_F(RealJvmFixture, ClasspathJarIsTakenByUnzipAndJarAndTheSameEachLaunch) {
+  const std::wstring app = StampApp(JvmCase{"", "8", 50});
+  for (const char* copy : {"copy1.jar", "copy2.jar"}) {
+    ProcessResult r = Run({app, L"--jvm_flag=-Djar.copy=" + Wide(dir.host(copy).c_str())});
+    EXPECT_EQ(r.out, "dep extra\n");
+    EXPECT_EQ(r.exit_code, 5u) << r.err;
+  }
+  const char kCheck[] =
+      "cd \"$1\" && unzip -tq copy1.jar && jar tf copy1.jar &&\n"
+      "unzip -p copy1.jar META-INF/MANIFEST.MF | grep -c '^ ' && cmp copy1.jar copy2.jar\n";
+  ProcessResult check =
+      Run({dir / L"tools\\bash.exe", L"-c", Wide(kCheck), L"bash", dir.path()});
+  EXPECT_EQ(check.err, "");
+  EXPECT_EQ(check.exit_code, 0u);
+  const std::string listing =
+      "No errors detected in compressed data of copy1.jar.\nMETA-INF/\nMETA-INF/MANIFEST.MF\n";
+  ASSERT_EQ(check.out.substr(0, listing.size()), listing);
+  EXPECT_GT(std::stoi(check.out.substr(listing.size())), 100);
+}
 
 }  // namespace
 }  // namespace zorvu::bridge::testing

@@ -1,6 +1,6 @@
 // The classpath jar as its users meet it: a stamped Java launcher whose
-// classpath is over the limit, the manifest that the jar tool is given, the
-// files left or removed, and the messages when making the jar fails.
+// classpath is over the limit, the jar java is given and the manifest in it,
+// the files left or removed, and the messages when making the jar fails.
 #include <windows.h>
 
 #include <ostream>
@@ -15,7 +15,6 @@ namespace zorvu::testing {
 namespace {
 
 const std::string kVersionLine = "Manifest-Version: 1.0\r\n";
-const std::string kEmptyZip = std::string("PK\x05\x06", 4) + std::string(18, '\0');
 
 // A manifest with its continuation lines joined again, as a JVM reads it.
 std::string Unfolded(const std::string& manifest) {
@@ -39,7 +38,7 @@ class DriveDDir {
   const std::wstring dir;
 };
 
-// ---- The manifest the jar tool is given ----
+// ---- The manifest in the jar ----
 
 struct ManifestCase {
   const char* name;
@@ -52,7 +51,7 @@ void PrintTo(const ManifestCase& c, std::ostream* os) { *os << c.name; }
 class ManifestTest : public ClasspathJarFixture,
                      public ::testing::WithParamInterface<ManifestCase> {};
 
-TEST_P(ManifestTest, JarToolGetsManifest) {
+TEST_P(ManifestTest, JarHoldsManifest) {
   for (const std::wstring& dir : GetParam().dirs) MakeDirs(root + L"\\" + dir);
   std::vector<std::wstring> entries;
   for (const std::wstring& entry : GetParam().entries) {
@@ -62,12 +61,9 @@ TEST_P(ManifestTest, JarToolGetsManifest) {
   ProcessResult r = Run();
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.exit_code, 0u);
-  std::vector<FakeRecord> runs = JarRuns();
-  ASSERT_EQ(runs.size(), 1u);
-  JarRunFiles files = FilesOf(runs[0].argv.at(2));
-  EXPECT_EQ(runs[0].argv, (std::vector<std::wstring>{root + L"\\jdk\\bin\\recorded_jar.exe",
-                                                     L"cvfm", files.jar, files.manifest}));
-  EXPECT_EQ(runs[0].files[3], kVersionLine + GetParam().class_path_lines);
+  const JarRunFiles files = FilesOfJavaRun();
+  EXPECT_EQ(JavaRun().argv, (std::vector<std::wstring>{java, L"-classpath", files.jar, L"Main"}));
+  EXPECT_EQ(ManifestJavaFound(), kVersionLine + GetParam().class_path_lines);
 }
 
 const std::wstring k59(59, L'x');
@@ -130,65 +126,77 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- Clean-up ----
 
-TEST_F(ClasspathJarFixture, JarManifestAndJunctionDirectoryGoAfterJava) {
+TEST_F(ClasspathJarFixture, JarAndJunctionDirectoryGoAfterJava) {
   Stamp({root + L"\\bin\\app.exe.runfiles\\ws\\a.jar"});
   ProcessResult r = Run({{L"FAKE_EXIT_CODE_JAVA", L"7"}});
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.exit_code, 7u);
-  JarRunFiles files = FilesOfJarRun();
-  std::vector<FakeRecord> java_runs = JavaRuns();
-  ASSERT_EQ(java_runs.size(), 1u);
-  EXPECT_EQ(java_runs[0].argv,
-            (std::vector<std::wstring>{java, L"-classpath", files.jar, L"Main"}));
-  // The jar was there while java ran.
-  EXPECT_EQ(java_runs[0].files[2], kEmptyZip);
+  const JarRunFiles files = FilesOfJavaRun();
+  // The jar was there while java ran; neither it nor the junction
+  // directory stays after.
+  EXPECT_EQ(ManifestJavaFound(), kVersionLine + "Class-Path: app.exe.runfiles/ws/a.jar\r\n");
+  EXPECT_FALSE(IsDirectory(files.junction_dir));
   EXPECT_EQ(LeftBeside(), std::vector<std::wstring>{});
+}
+
+// ---- The jar tool, no longer run ----
+
+// Named and missing, named as a runfiles path the manifest does not list,
+// or not named at all: the launch does not look for it.
+struct JarToolCase {
+  const char* name;
+  LaunchRecords extra;
+  std::vector<std::string> dropped;
+};
+void PrintTo(const JarToolCase& c, std::ostream* os) { *os << c.name; }
+
+class JarToolTest : public ClasspathJarFixture,
+                    public ::testing::WithParamInterface<JarToolCase> {};
+
+TEST_P(JarToolTest, LaunchNeedsNoJarTool) {
+  Stamp({root + L"\\b.jar"}, GetParam().extra, GetParam().dropped);
+  ProcessResult r = Run({{L"FAKE_EXIT_CODE_JAVA", L"4"}});
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.exit_code, 4u);
+  EXPECT_EQ(ManifestJavaFound(), kVersionLine + "Class-Path: ../b.jar\r\n");
+  EXPECT_EQ(LeftBeside(), std::vector<std::wstring>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, JarToolTest,
+    ::testing::Values(JarToolCase{"MissingFile", {}, {}},
+                      JarToolCase{"NotInTheManifest", {{"jar_bin_path", "jdk/bin/gone.exe"}}, {}},
+                      JarToolCase{"Empty", {{"jar_bin_path", ""}}, {}},
+                      JarToolCase{"NoKey", {}, {"jar_bin_path"}}),
+    [](const ::testing::TestParamInfo<JarToolCase>& info) { return std::string(info.param.name); });
+
+// The jar depends on the classpath alone: two launches, two run ids, the
+// same bytes.
+TEST_F(ClasspathJarFixture, SameClasspathSameJarBytes) {
+  MakeDirs(root + L"\\classes \u00e9");
+  Stamp({root + L"\\bin\\app.exe.runfiles\\ws\\a.jar", root + L"\\classes \u00e9",
+         root + L"\\lib\\" + std::wstring(80, L'x') + L".jar"});
+  ASSERT_EQ(Run().exit_code, 0u);
+  ASSERT_EQ(Run().exit_code, 0u);
+  std::vector<FakeRecord> runs = JavaRuns();
+  ASSERT_EQ(runs.size(), 2u);
+  EXPECT_NE(runs[0].argv.at(2), runs[1].argv.at(2));
+  EXPECT_EQ(runs[0].files[2], runs[1].files[2]);
+  EXPECT_EQ(ManifestOfJar(runs[0].files[2]),
+            kVersionLine + "Class-Path: app.exe.runfiles/ws/a.jar ../classes%20%C3%A9/ ../lib/" +
+                std::string(5, 'x') + "\r\n " + std::string(71, 'x') + "\r\n " +
+                std::string(4, 'x') + ".jar\r\n");
 }
 
 // ---- Failures ----
 
-TEST_F(ClasspathJarFixture, FailingJarLeavesManifestAndJunctionDirectory) {
-  Stamp({root + L"\\bin\\app.exe.runfiles\\ws\\a.jar"});
-  ProcessResult r = Run({{L"FAKE_EXIT_CODE_RECORDED_JAR", L"5"}});
-  JarRunFiles files = FilesOfJarRun();
-  EXPECT_EQ(r.err, LauncherError(L"Couldn't create classpath jar: " + files.jar));
-  EXPECT_EQ(r.exit_code, 1u);
-  EXPECT_TRUE(JavaRuns().empty());
-  EXPECT_EQ(ReadFileBytes(files.manifest),
-            kVersionLine + "Class-Path: app.exe.runfiles/ws/a.jar\r\n");
-  EXPECT_TRUE(IsDirectory(files.junction_dir));
-  EXPECT_EQ(NamesIn(files.junction_dir), std::vector<std::wstring>{});
-  EXPECT_EQ(LeftBeside(), (std::vector<std::wstring>{L"app-" + files.run_id + L".jar_manifest",
-                                                     L"app.exe.j-" + AsciiLower(files.run_id)}));
-}
-
-TEST_F(ClasspathJarFixture, JarThatCannotStartStopsTheLaunch) {
-  std::wstring missing = root + L"\\jdk\\bin\\missing.exe";
-  Stamp({root + L"\\a.jar"}, {{"jar_bin_path", Utf8(missing)}});
-  ProcessResult r = Run();
-  std::vector<std::wstring> left = LeftBeside();
-  ASSERT_EQ(left.size(), 2u);
-  JarRunFiles files =
-      FilesOf(bin + L"\\" + ReplaceAll(left[0], L".jar_manifest", L"-classpath.jar"));
-  EXPECT_EQ(left[1], L"app.exe.j-" + AsciiLower(files.run_id));
-  EXPECT_EQ(r.err,
-            LauncherError(L"Cannot launch process: \"" + missing + L"\" cvfm " +
-                          QuoteForTest(files.jar) + L" " + QuoteForTest(files.manifest) +
-                          L"\nReason: (error: 2): " + Wide(SystemText(ERROR_FILE_NOT_FOUND))) +
-                LauncherError(L"Couldn't create classpath jar: " + files.jar));
-  EXPECT_EQ(r.exit_code, 1u);
-  EXPECT_TRUE(JavaRuns().empty());
-}
-
-// Only a failed jar run leaves what it was given; after any other failure
-// once the junction directory and the jar manifest are made (and the jar,
-// for a command line found too long after it), nothing stays.
+// After a failure once the junction directory and the jar are made, nothing
+// stays.
 struct LaterFailureCase {
   const char* name;
   LaunchRecords extra;
   EnvChanges env;
   std::string report_start;
-  size_t jar_runs;
 };
 void PrintTo(const LaterFailureCase& c, std::ostream* os) { *os << c.name; }
 
@@ -201,9 +209,6 @@ TEST_P(LaterFailureTest, LeavesNothingBesideTheLauncher) {
   ProcessResult r = Run(c.env);
   EXPECT_EQ(r.err.compare(0, c.report_start.size(), c.report_start), 0) << r.err.substr(0, 300);
   EXPECT_EQ(r.exit_code, 1u);
-  EXPECT_EQ(JarRuns().size(), c.jar_runs);
-  if (c.jar_runs == 1)
-    EXPECT_EQ(JarRuns()[0].files[3].substr(0, kVersionLine.size()), kVersionLine);
   EXPECT_TRUE(JavaRuns().empty());
   EXPECT_EQ(LeftBeside(), std::vector<std::wstring>{});
 }
@@ -213,13 +218,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(LaterFailureCase{"CommandLineTooLongAfterTheJar",
                                        {{"jvm_flags", std::string(1000, 'f')}},
                                        {{L"JVM_FLAGS", std::wstring(32000, L'g')}},
-                                       "LAUNCHER ERROR: Command line too long: ",
-                                       1},
-                      LaterFailureCase{"JarToolMissingFromTheManifest",
-                                       {{"jar_bin_path", "jdk/bin/gone.exe"}},
+                                       "LAUNCHER ERROR: Command line too long: "},
+                      LaterFailureCase{"JavaMissingFromTheManifest",
+                                       {{"java_bin_path", "jdk/bin/gone.exe"}},
                                        {},
-                                       "LAUNCHER ERROR: Rlocation failed on ",
-                                       0}),
+                                       "LAUNCHER ERROR: Rlocation failed on "}),
     [](const ::testing::TestParamInfo<LaterFailureCase>& info) {
       return std::string(info.param.name);
     });
@@ -243,7 +246,7 @@ TEST_P(UnnormalizableEntryTest, StopsTheLaunch) {
                                  GetParam().reason) +
                        LauncherError(L"CreateClasspathJar failed"));
   EXPECT_EQ(r.exit_code, 1u);
-  EXPECT_TRUE(JarRuns().empty());
+  EXPECT_TRUE(JavaRuns().empty());
   EXPECT_EQ(LeftBeside(), std::vector<std::wstring>{});
 }
 
@@ -257,12 +260,15 @@ INSTANTIATE_TEST_SUITE_P(Entries, UnnormalizableEntryTest,
                            return std::string(info.param.name);
                          });
 
-// A launcher whose name is so long that the manifest's name (the name, a
-// dash, the run id and ".jar_manifest") is longer than a file name may be.
-// It sits in the root of D: so that its own path is short enough to start.
-TEST_F(ClasspathJarFixture, ManifestThatCannotBeWrittenStopsTheLaunch) {
+// A launcher whose name is so long that the jar's name (the name, a dash,
+// the run id and "-classpath.jar") is longer than a file name may be, while
+// the junction directory's (the name, ".exe.j-" and the run id) is not. It
+// sits in the root of D: so that its own path is short enough to start. The
+// junction directory made before the jar goes again.
+TEST_F(ClasspathJarFixture, JarThatCannotBeWrittenStopsTheLaunchAndLeavesNothing) {
   const std::wstring unique = tmp.path().substr(tmp.path().find_last_of(L'\\') + 1);
-  const std::wstring stem = L"D:\\" + unique + std::wstring(240 - unique.size(), L'n');
+  const std::wstring name = unique + std::wstring(235 - unique.size(), L'n');
+  const std::wstring stem = L"D:\\" + name;
   launcher = stem + L".exe";
   struct Cleanup {
     std::wstring path;
@@ -272,20 +278,22 @@ TEST_F(ClasspathJarFixture, ManifestThatCannotBeWrittenStopsTheLaunch) {
                            {"workspace_name", "ws"},
                            {"symlink_runfiles_enabled", "0"},
                            {"java_bin_path", Utf8(java)},
-                           {"jar_bin_path", Utf8(jar)},
                            {"java_start_class", "Main"},
                            {"jvm_flags", ""},
                            {"classpath", "D:\\x.jar"}});
   ProcessResult r = Run();
-  const std::string prefix =
-      "LAUNCHER ERROR: Couldn't write jar manifest file: \\\\?\\" + Utf8(stem) + "-";
-  const std::string suffix = ".jar_manifest\r\n";
+  const std::string prefix = "LAUNCHER ERROR: Couldn't create classpath jar: " + Utf8(stem) + "-";
+  const std::string suffix = "-classpath.jar\r\n";
   ASSERT_EQ(r.err.size(), prefix.size() + 10 + suffix.size()) << r.err;
   EXPECT_EQ(r.err.substr(0, prefix.size()), prefix);
   EXPECT_EQ(r.err.substr(prefix.size() + 10), suffix);
   EXPECT_EQ(r.exit_code, 1u);
-  EXPECT_TRUE(JarRuns().empty());
   EXPECT_TRUE(JavaRuns().empty());
+  std::vector<std::wstring> left;
+  for (const std::wstring& entry : NamesIn(L"D:")) {
+    if (AsciiLower(entry).rfind(AsciiLower(name), 0) == 0) left.push_back(entry);
+  }
+  EXPECT_EQ(left, std::vector<std::wstring>{name + L".exe"});
 }
 
 TEST_F(ClasspathJarFixture, EntryOnAnotherDriveGoesThroughJunction) {
@@ -297,9 +305,9 @@ TEST_F(ClasspathJarFixture, EntryOnAnotherDriveGoesThroughJunction) {
   if (JunctionsWork()) {
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.exit_code, 0u);
-    JarRunFiles files = FilesOfJarRun();
-    EXPECT_EQ(JarRuns().at(0).files[3], kVersionLine + "Class-Path: app.exe.j-" +
-                                            Utf8(AsciiLower(files.run_id)) + "/0/x.jar\r\n");
+    JarRunFiles files = FilesOfJavaRun();
+    EXPECT_EQ(ManifestJavaFound(), kVersionLine + "Class-Path: app.exe.j-" +
+                                       Utf8(AsciiLower(files.run_id)) + "/0/x.jar\r\n");
     EXPECT_EQ(LeftBeside(), std::vector<std::wstring>{});
     EXPECT_EQ(ReadFileBytes(other / L"lib\\x.jar"), "PK");
     return;
@@ -318,7 +326,6 @@ TEST_F(ClasspathJarFixture, EntryOnAnotherDriveGoesThroughJunction) {
                                  junction_dir + L"\\0): " + Wide(SystemText(ERROR_NOT_SUPPORTED))));
   EXPECT_EQ(r.exit_code, 1u);
   EXPECT_EQ(LeftBeside(), std::vector<std::wstring>{});
-  EXPECT_TRUE(JarRuns().empty());
   EXPECT_TRUE(JavaRuns().empty());
   EXPECT_EQ(ReadFileBytes(other / L"lib\\x.jar"), "PK");
 }
@@ -331,7 +338,7 @@ TEST_F(ClasspathJarFixture, EntryInRootOfAnotherDriveStops) {
                                  L"expected an absolute Windows path for junction_target"));
   EXPECT_EQ(r.exit_code, 1u);
   EXPECT_EQ(LeftBeside(), std::vector<std::wstring>{});
-  EXPECT_TRUE(JarRuns().empty());
+  EXPECT_TRUE(JavaRuns().empty());
 }
 
 // ---- Junctions (real ones only) ----
@@ -347,9 +354,9 @@ TEST_F(ClasspathJarFixture, OneJunctionPerDirectoryOnAnotherDrive) {
   ProcessResult r = Run();
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.exit_code, 0u);
-  JarRunFiles files = FilesOfJarRun();
+  JarRunFiles files = FilesOfJavaRun();
   std::string j = "app.exe.j-" + Utf8(AsciiLower(files.run_id));
-  EXPECT_EQ(Unfolded(JarRuns().at(0).files[3]), kVersionLine + "Class-Path: " + j + "/0/a.jar " +
+  EXPECT_EQ(Unfolded(ManifestJavaFound()), kVersionLine + "Class-Path: " + j + "/0/a.jar " +
                                                     j + "/1/c.jar " + j + "/0/b.jar " + j +
                                                     "/2/classes/\r\n");
   // The junctions are gone and their targets are untouched.
@@ -378,11 +385,9 @@ TEST_F(ClasspathJarFixture, LauncherInDriveRoot) {
   ProcessResult r = Run();
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.exit_code, 0u);
-  std::vector<FakeRecord> runs = JarRuns();
-  ASSERT_EQ(runs.size(), 1u);
-  const std::wstring& jar_path = runs[0].argv.at(2);
+  const std::wstring jar_path = JavaRun().argv.at(2);
   EXPECT_EQ(jar_path.substr(0, stem.size() + 1), stem + L"-");
-  EXPECT_EQ(runs[0].files[3],
+  EXPECT_EQ(ManifestJavaFound(),
             kVersionLine + "Class-Path: " + Utf8(AsciiLower(lib.name)) + "/a.jar ./\r\n");
   std::vector<std::wstring> left;
   for (const std::wstring& name : NamesIn(L"D:")) {

@@ -1,12 +1,12 @@
 #!/bin/sh
 # host_check.sh WINE_RUN STAGE_EXE WORK_DIR
 #
-# The classpath jar against a real JVM. The launcher, under Wine, writes the
-# manifest of a classpath jar whose entries have blanks, non-ASCII letters,
-# directories and lines long enough to wrap (host_stage_test.cc); then the
-# host's own JDK makes a jar from that manifest with "jar cvfm", as the
-# launcher does, puts classes at the places its Class-Path names, and java
-# must load every one of them through it.
+# The classpath jar against a real JVM. The launcher, under Wine, writes a
+# classpath jar whose entries have blanks, non-ASCII letters, directories and
+# lines long enough to wrap (host_stage_test.cc); then the host's unzip and
+# the JDK's jar tool must take the archive as it is, and with classes put at
+# the places its Class-Path names, java must load every one of them through
+# it.
 #
 # Also prepares a Linux symbolic link inside a junction directory: Wine shows
 # it as a reparse point, so its removal can be checked not to enter it.
@@ -18,9 +18,9 @@ work=$3
 export LC_ALL=C.UTF-8
 tab=$(printf '\t')
 
-for tool in java javac jar; do
+for tool in java javac jar unzip; do
   if ! command -v "$tool" >/dev/null 2>&1; then
-    echo "host_check: no $tool on this host; scripts/setup installs default-jdk-headless" >&2
+    echo "host_check: no $tool on this host; scripts/setup installs it" >&2
     exit 1
   fi
 done
@@ -69,7 +69,16 @@ while IFS=$tab read -r class kind path; do
   esac
 done <"$jvm/layout.tsv"
 
-jar cvfm "$jvm/bin/classpath.jar" "$jvm/manifest.mf" >/dev/null
+if ! unzip -tq "$jvm/bin/classpath.jar"; then
+  echo "host_check: unzip -t finds the launcher's jar broken" >&2
+  exit 1
+fi
+listing=$(jar tf "$jvm/bin/classpath.jar")
+if [ "$listing" != "$(printf 'META-INF/\nMETA-INF/MANIFEST.MF')" ]; then
+  printf 'host_check: jar tf lists the launcher'"'"'s jar as:\n%s\n' "$listing" >&2
+  exit 1
+fi
+echo "host_check: unzip -t and jar tf take the launcher's jar"
 expected=$(for name in $names; do echo "loaded $name"; done)
 # shellcheck disable=SC2086  # one argument per class name
 actual=$(java -cp "$jvm/bin/classpath.jar" Main $names)
@@ -78,7 +87,7 @@ if [ "$actual" != "$expected" ]; then
     "$expected" "$actual" >&2
   exit 1
 fi
-echo "host_check: java loaded$names through the launcher's manifest"
+echo "host_check: java loaded$names through the launcher's jar"
 
 # A directory entry needs its trailing '/': without it a JVM takes the entry
 # for a jar and finds nothing there.

@@ -3,9 +3,9 @@
 // the host's own tools. Run alone, it fails: it needs that work directory.
 //
 // - HostJvmStage lays out classes, jars and directories with blanks and
-//   non-ASCII letters in their names, lets a stamped launcher write the
-//   manifest of its classpath jar, and leaves the manifest and the layout for
-//   the host's jar and java tools.
+//   non-ASCII letters in their names, lets a stamped launcher write its
+//   classpath jar, and leaves a copy of that jar (as java found it) and the
+//   layout for the host's unzip, jar and java tools.
 // - HostReparsePoint removes a junction directory that holds a Linux symbolic
 //   link, which Wine shows as a reparse point (Wine makes no junctions).
 #include <windows.h>
@@ -72,9 +72,8 @@ TEST_F(HostJvmStage, LauncherWritesManifestForHostJvm) {
   ProcessResult r = Run();
   ASSERT_EQ(r.err, "");
   ASSERT_EQ(r.exit_code, 0u);
-  std::vector<FakeRecord> runs = JarRuns();
-  ASSERT_EQ(runs.size(), 1u);
-  const std::string manifest = runs[0].files[3];
+  const std::string jar = JavaRun().files[2];
+  const std::string manifest = ManifestOfJar(jar);
   // The JVM side checks that the entries work; here, that they are the ones
   // meant, and that the lines wrap.
   EXPECT_EQ(ReplaceAll(Wide(manifest), L"\r\n ", L""),
@@ -85,7 +84,7 @@ TEST_F(HostJvmStage, LauncherWritesManifestForHostJvm) {
             L"and%20a%20longer%20jar%20name%20%C3%A9.jar app.exe.runfiles/ws/classes/ "
             L"../%F0%9D%84%9E%20notes.jar\r\n");
   EXPECT_GT(std::count(manifest.begin(), manifest.end(), '\n'), 4);
-  WriteFileBytes(root + L"\\manifest.mf", manifest);
+  WriteFileBytes(root + L"\\bin\\classpath.jar", jar);
   WriteFileBytes(root + L"\\layout.tsv", layout);
 }
 

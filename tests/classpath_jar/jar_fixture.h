@@ -1,8 +1,8 @@
 // A Java launcher whose classpath always becomes a classpath jar: stamped at
 // <root>\bin\app.exe, its classpath entries listed in a runfiles manifest
 // (ws/e0, ws/e1, ... mapped to the paths a test chooses), a recording fake
-// java and a jar stand-in that records, keeps the manifest it was given and
-// leaves an empty zip at the jar path.
+// java that keeps the jar's bytes as it found them, and a jar_bin_path that
+// names no file, as the launcher no longer runs a jar tool.
 #ifndef TESTS_CLASSPATH_JAR_JAR_FIXTURE_H_
 #define TESTS_CLASSPATH_JAR_JAR_FIXTURE_H_
 
@@ -15,6 +15,7 @@
 #include "gtest/gtest.h"
 #include "src/main/cpp/util/scoped_handle.h"
 #include "src/main/native/windows/junction.h"
+#include "tests/jar_format/stored_zip_reader.h"
 #include "tests/support/test_support.h"
 
 namespace zorvu::testing {
@@ -43,9 +44,25 @@ inline bool IsDirectory(const std::wstring& path) {
 struct JarRunFiles {
   std::wstring run_id;
   std::wstring jar;           // <root>\bin\app-<id>-classpath.jar
-  std::wstring manifest;      // <root>\bin\app-<id>.jar_manifest
   std::wstring junction_dir;  // <root>\bin\app.exe.j-<id>, lower case
 };
+
+// The manifest of a classpath jar, which must hold "META-INF/" and then
+// "META-INF/MANIFEST.MF" and nothing else; empty, with a failure, otherwise.
+inline std::string ManifestOfJar(const std::string& jar) {
+  std::vector<zip_test::ReadEntry> entries;
+  std::string fault;
+  if (!zip_test::ReadStoredZip(jar, &entries, &fault)) {
+    ADD_FAILURE() << "not a jar as the launcher writes it: " << fault;
+    return "";
+  }
+  if (entries.size() != 2 || entries[0].name != "META-INF/" || !entries[0].data.empty() ||
+      entries[1].name != "META-INF/MANIFEST.MF") {
+    ADD_FAILURE() << "unexpected entries, " << entries.size() << " of them";
+    return "";
+  }
+  return entries[1].data;
+}
 
 class ClasspathJarFixture : public ::testing::Test {
  protected:
@@ -59,15 +76,15 @@ class ClasspathJarFixture : public ::testing::Test {
     jar = root + L"\\jdk\\bin\\jar.exe";
     MakeDirs(records);
     InstallFake(java);
-    InstallFake(root + L"\\jdk\\bin\\recorded_jar.exe");
-    CopyFileOrFail(BuiltProgram(L"jar_stand_in.exe"), jar);
   }
 
   void SetUp() override { UseRoot(LongForm(tmp.path())); }
 
   // The launcher with one classpath entry per element of entries (real paths
-  // as the runfiles manifest gives them); extra records replace the defaults.
-  void Stamp(const std::vector<std::wstring>& entries, const LaunchRecords& extra = {}) {
+  // as the runfiles manifest gives them); extra records replace the
+  // defaults, and the keys in dropped go.
+  void Stamp(const std::vector<std::wstring>& entries, const LaunchRecords& extra = {},
+             const std::vector<std::string>& dropped = {}) {
     std::string manifest, classpath;
     for (size_t i = 0; i < entries.size(); ++i) {
       std::string name = "e" + std::to_string(i);
@@ -88,6 +105,10 @@ class ClasspathJarFixture : public ::testing::Test {
       data.erase(std::remove_if(data.begin(), data.end(), same_key), data.end());
       data.push_back(record);
     }
+    for (const std::string& key : dropped) {
+      auto same_key = [&](const auto& r) { return r.first == key; };
+      data.erase(std::remove_if(data.begin(), data.end(), same_key), data.end());
+    }
     StampLauncher(launcher, data);
   }
 
@@ -106,19 +127,24 @@ class ClasspathJarFixture : public ::testing::Test {
     return RunProcess(CommandLineOf({launcher, L"--classpath_limit=0"}), options);
   }
 
-  std::vector<FakeRecord> JarRuns() { return ReadFakeRecords(records, L"recorded_jar"); }
   std::vector<FakeRecord> JavaRuns() { return ReadFakeRecords(records, L"java"); }
 
-  // The names of one launch's files, from the jar path the jar tool was
-  // given; fails the test when there was not exactly one jar run.
-  JarRunFiles FilesOfJarRun() {
-    std::vector<FakeRecord> runs = JarRuns();
+  // The one java run, "-classpath JAR Main"; fails the test when there was
+  // not exactly one.
+  FakeRecord JavaRun() {
+    std::vector<FakeRecord> runs = JavaRuns();
     if (runs.size() != 1 || runs[0].argv.size() != 4) {
-      ADD_FAILURE() << "expected one jar run with three arguments, found " << runs.size();
+      ADD_FAILURE() << "expected one java run with three arguments, found " << runs.size();
       return {};
     }
-    return FilesOf(runs[0].argv[2]);
+    return runs[0];
   }
+
+  // The names of one launch's files, from the jar path java was given.
+  JarRunFiles FilesOfJavaRun() { return FilesOf(JavaRun().argv.at(2)); }
+
+  // The manifest in the jar as java found it.
+  std::string ManifestJavaFound() { return ManifestOfJar(JavaRun().files[2]); }
 
   JarRunFiles FilesOf(const std::wstring& jar_path) {
     const std::wstring prefix = bin + L"\\app-", suffix = L"-classpath.jar";
@@ -130,7 +156,6 @@ class ClasspathJarFixture : public ::testing::Test {
     }
     files.run_id = jar_path.substr(prefix.size(), 10);
     files.jar = jar_path;
-    files.manifest = bin + L"\\app-" + files.run_id + L".jar_manifest";
     files.junction_dir = AsciiLower(bin + L"\\app.exe.j-" + files.run_id);
     return files;
   }
@@ -147,6 +172,7 @@ class ClasspathJarFixture : public ::testing::Test {
   }
 
   TempDir tmp;
+  // jar: where a jar tool would be, and none is.
   std::wstring root, bin, launcher, records, java, jar;
 };
 

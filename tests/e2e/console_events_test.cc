@@ -145,14 +145,13 @@ TEST(ConsoleEventTest, RememberedEventStartsNoChildAndTheFilesStillGo) {
 }
 
 // A JVM target whose classpath must become a classpath jar, launched in
-// process after an event: the jar tool does not start, which is no fatal
-// error then, java does not start, and the launch's files all go.
+// process after an event: java does not start, and the jar and the junction
+// directory made before go with the launch's other files.
 CHILD_CASE(ConsoleEventBeforeAClasspathJar) {
   const std::wstring dir = ExecutorTestDir();
   const launcher::LaunchInfoMap launch_info = {{"workspace_name", L"ws"},
                                                {"symlink_runfiles_enabled", L"0"},
                                                {"java_bin_path", dir + L"\\java.exe"},
-                                               {"jar_bin_path", dir + L"\\jar.exe"},
                                                {"java_start_class", L"com.example.App"},
                                                {"classpath", L"lib/a.jar"},
                                                {"jvm_flags", L""}};
@@ -167,7 +166,6 @@ CHILD_CASE(ConsoleEventBeforeAClasspathJar) {
 TEST(ConsoleEventTest, RememberedEventBeforeAClasspathJarEndsTheLaunchWithoutLeftovers) {
   TempDir dir;
   InstallFake(dir / L"java.exe");
-  InstallFake(dir / L"jar.exe");
   MakeDirs(dir / L"records");
   ProcessOptions options;
   options.env = {{L"EXECUTOR_TEST_DIR", dir.path()},
@@ -179,7 +177,7 @@ TEST(ConsoleEventTest, RememberedEventBeforeAClasspathJarEndsTheLaunchWithoutLef
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.exit_code, 0xC000013Au);
   EXPECT_EQ(NamesIn(dir / L"records"), std::vector<std::wstring>{});
-  EXPECT_EQ(NamesIn(dir.path()), (std::vector<std::wstring>{L"jar.exe", L"java.exe", L"records"}));
+  EXPECT_EQ(NamesIn(dir.path()), (std::vector<std::wstring>{L"java.exe", L"records"}));
 }
 
 }  // namespace

@@ -219,6 +219,34 @@ TEST(ChildJobTest, SuspendedIntoItsJobThenResumedAndTheTieLiftedAfterTheEnd) {
                               SetJob(JOB_OBJECT_LIMIT_BREAKAWAY_OK) + "\n"));
 }
 
+// A child started without a console window, as a windowed launcher starts
+// its own: the same calls, with CREATE_NO_WINDOW.
+CHILD_CASE(ExecutorWindowlessChild) {
+  launcher::LaunchPlan plan = PlanWithAFile();
+  plan.console_window = launcher::ConsoleWindow::kNone;
+  const launcher::ExitStatus status = launcher::ExecuteLaunchWith(kSeen, plan, {});
+  PrintCallsSeen();
+  ExitProcess(status);
+}
+
+TEST(ChildJobTest, WindowlessChildRunsTheSameWayWithoutAWindow) {
+  TempDir dir;
+  ProcessOptions options;
+  options.env = {{L"EXECUTOR_TEST_DIR", dir.path()},
+                 {L"FAKE_RECORD_DIR", dir.path()},
+                 {L"FAKE_EXIT_CODE", L"6"}};
+  ProcessResult r = RunChildCase("ExecutorWindowlessChild", options);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.exit_code, 6u);
+  EXPECT_EQ(r.out, InTextMode("create_process flags=" +
+                              std::to_string(CREATE_SUSPENDED | CREATE_NO_WINDOW) +
+                              "\ncreate_job\n" + SetJob(kKillAndBreakaway) +
+                              "\nassign\nresume\nwait\nexit_code\n" +
+                              SetJob(JOB_OBJECT_LIMIT_BREAKAWAY_OK) + "\n"));
+  EXPECT_EQ(ReadFakeRecords(dir.path(), L"fake_interpreter").size(), 1u);
+  EXPECT_FALSE(PathExists(dir / L"launch-file.txt"));
+}
+
 CHILD_CASE(ExecutorWithoutAJob) {
   std::vector<wchar_t> which(64);
   GetEnvironmentVariableW(L"REFUSED_CALL", which.data(), 64);

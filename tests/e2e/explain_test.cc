@@ -135,6 +135,26 @@ TEST_F(ExplainTest, LongTextIsBounded) {
   EXPECT_EQ(r.err.find(value.substr(0, 1001)), std::string::npos);
 }
 
+// A key that earlier launchers read is shown as unread, not as used.
+TEST_F(ExplainTest, KeyNoLongerReadIsShownAsUnread) {
+  const std::wstring java_exe = Stamp(L"app.exe", {{"binary_type", "Java"},
+                                                   {"workspace_name", "main"},
+                                                   {"symlink_runfiles_enabled", "0"},
+                                                   {"java_bin_path", "C:\\jdk\\java.exe"},
+                                                   {"jar_bin_path", "C:\\jdk\\jar.exe"}});
+  ProcessResult r = Run(java_exe, {L"--print_javabin"}, kOn);
+  EXPECT_EQ(r.exit_code, 0u) << r.err;
+  EXPECT_EQ(r.out, "C:\\jdk\\java.exe\r\n");
+  EXPECT_NE(r.err.find("zorvu-launcher: launch data: java_bin_path=C:\\jdk\\java.exe\r\n"),
+            std::string::npos)
+      << r.err;
+  EXPECT_NE(r.err.find("zorvu-launcher: launch data: jar_bin_path=C:\\jdk\\jar.exe (not read by "
+                       "this launcher)\r\n"),
+            std::string::npos)
+      << r.err;
+  EXPECT_EQ(r.err.find("jar_bin_path=C:\\jdk\\jar.exe\r\n"), std::string::npos);
+}
+
 // Unset or empty, not one byte changes; set, standard output stays as it was.
 TEST_F(ExplainTest, OffOrEmptyChangesNothingAndStandardOutputNeverChanges) {
   WriteFileBytes(exe + L".runfiles\\MANIFEST", "main/hello.sh C:\\s\\h\xc3\xa9llo.sh\n");

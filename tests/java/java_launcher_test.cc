@@ -1,5 +1,5 @@
 // The Java launcher as its users meet it: a stamped launcher, a recording fake
-// java (and jar), and the exact arguments, output, exit codes and files.
+// java, and the exact arguments, output, exit codes and files.
 #include <windows.h>
 
 #include <algorithm>
@@ -59,7 +59,6 @@ class JavaLauncherTest : public ::testing::Test {
  protected:
   void SetUp() override {
     InstallFake(java);
-    InstallFake(jar);
     MakeDirs(records_dir);
     MakeDirs(dir / L"tmp");
     WriteFileBytes(dir / L"file.txt", "x");
@@ -93,7 +92,6 @@ class JavaLauncherTest : public ::testing::Test {
   }
 
   std::vector<FakeRecord> JavaRuns() { return ReadFakeRecords(records_dir, L"java"); }
-  std::vector<FakeRecord> JarRuns() { return ReadFakeRecords(records_dir, L"jar"); }
 
   // The own path without ".exe", the stem of every temporary name.
   std::wstring Stem() const { return own_path.substr(0, own_path.size() - 4); }
@@ -108,7 +106,7 @@ class JavaLauncherTest : public ::testing::Test {
 
   TempDir dir;
   std::wstring java = dir / L"jdk \u00e9\\bin\\java.exe";
-  std::wstring jar = dir / L"jdk \u00e9\\bin\\jar.exe";
+  std::wstring jar = dir / L"jdk \u00e9\\bin\\jar.exe";  // named, and never there
   std::wstring launcher = dir / L"bin\\app.exe";
   std::wstring records_dir = dir / L"records";
   std::wstring own_path;
@@ -582,17 +580,17 @@ TEST_P(JavaClasspathLengthTest, ShortensOnlyAboveTheLimit) {
   switch (c.expected) {
     case Shortening::kNone:
       EXPECT_EQ(argument, classpath);
-      EXPECT_TRUE(JarRuns().empty());
       break;
     case Shortening::kFlagFile:
       EXPECT_FALSE(RunIdIn(argument, L"@" + Stem() + L"-", L"-classpath.txt").empty())
           << Utf8(argument);
       EXPECT_EQ(record.files[2], FlagFileBytes(classpath));
-      EXPECT_TRUE(JarRuns().empty());
       break;
     case Shortening::kJar:
       EXPECT_FALSE(RunIdIn(argument, Stem() + L"-", L"-classpath.jar").empty()) << Utf8(argument);
-      EXPECT_EQ(JarRuns().size(), 1u);
+      // A zip archive whose first entry is META-INF/.
+      EXPECT_EQ(record.files[2].substr(0, 4), "PK\x03\x04");
+      EXPECT_EQ(record.files[2].substr(30, 9), "META-INF/");
       break;
   }
   EXPECT_EQ(LeftBeside(), std::vector<std::wstring>());
@@ -795,7 +793,6 @@ TEST_P(JavaInvalidNumberTest, StopsBeforeMakingOrStartingAnything) {
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err, LauncherError(c.message));
   EXPECT_TRUE(JavaRuns().empty());
-  EXPECT_TRUE(JarRuns().empty());
   EXPECT_EQ(LeftBeside(), std::vector<std::wstring>());
 }
 

@@ -1,6 +1,6 @@
 // The key table against the real launcher: a key the table says every launch
 // reads stops a launch without it; a key it says only some launches read
-// stops exactly those.
+// stops exactly those; a key no longer read stops none, there or not.
 #include <string>
 #include <vector>
 
@@ -76,10 +76,11 @@ Runs RunsFor(const KeyInfo& info) {
       return {{}, {L"--singlejar"}};
     case Need::kUnlessPrintJavabin:
       return {{}, {L"--print_javabin"}};
-    case Need::kForClasspathJar:
-      return {{L"--classpath_limit=0"}, {}};
     case Need::kOptional:
       break;
+    case Need::kNoLonger:
+      // Once read when the classpath became a classpath jar.
+      return {{}, {L"--classpath_limit=0"}};
   }
   return {{}, {}};
 }
@@ -139,12 +140,13 @@ TEST_F(LaunchKeysTest, EachKeyIsNeededWhereTheTableSays) {
           ExpectMissing(without, {}, info.key);
           ExpectStarts(without, runs.not_needing);
           break;
-        case Need::kForClasspathJar:
-          ExpectStarts(without, {});
-          ExpectMissing(without, runs.needing, info.key);
-          break;
         case Need::kOptional:
           ExpectStarts(without, {});
+          break;
+        case Need::kNoLonger:
+          ExpectStarts(without, {});
+          ExpectStarts(without, runs.not_needing);
+          ExpectStarts(kind.records, runs.not_needing);
           break;
       }
     }

@@ -79,6 +79,14 @@ TEST(MakeDirectoriesWTest, CreatesEveryMissingParent) {
   EXPECT_TRUE(IsDirectoryAt(temp / L"a\\b\\c"));
 }
 
+TEST(MakeDirectoriesWTest, LastMissingDirectoryIsMadeInLowerCaseAsNamed) {
+  TempDir temp;
+  EXPECT_TRUE(MakeDirectoriesW(temp / L"app.exe.j-abcdefghij", 0755));
+  EXPECT_TRUE(IsDirectoryAt(temp / L"app.exe.j-abcdefghij"));
+  EXPECT_EQ(zorvu::testing::NamesIn(temp.path()), std::vector<std::wstring>{L"app.exe.j-abcdefghij"});
+  EXPECT_TRUE(MakeDirectoriesW(temp / L"app.exe.j-abcdefghij", 0755));
+}
+
 TEST(MakeDirectoriesWTest, ExistingDirectoriesAndRootsGiveTrue) {
   TempDir temp;
   for (const std::wstring& path :

@@ -161,6 +161,22 @@ TEST_F(PathTest, MakeAbsoluteWindowsPathPrefixesEveryPath) {
   }
 }
 
+// A caller that converts once and then makes the result absolute gets what
+// the whole conversion gives.
+TEST_F(PathTest, AbsoluteOfWindowsPathFinishesMakeAbsoluteWindowsPath) {
+  for (const std::wstring& input :
+       {std::wstring(L"x"), std::wstring(L"x/.."), std::wstring(L"..\\..\\y"), std::wstring(L"C:/X/Y"),
+        std::wstring(L"c:\\a\\..\\b\\"), std::wstring(L"\\x\\.\\y"), std::wstring(L"\\"),
+        std::wstring(L"\\\\.\\C:\\a\\..\\b"), std::wstring(L"\\\\?\\C:/a/../b/"),
+        std::wstring(L"D:\\") + std::wstring(300, L'n')}) {
+    SCOPED_TRACE(Utf8(input));
+    std::wstring windows, absolute;
+    ASSERT_TRUE(AsWindowsPath(input, &windows, nullptr));
+    ASSERT_TRUE(MakeAbsoluteWindowsPath(input, &absolute, nullptr));
+    EXPECT_EQ(AbsoluteOfWindowsPath(windows), absolute);
+  }
+}
+
 TEST_F(PathTest, DriveRootedPathTakesTheWorkingDirectorysDrive) {
   ChangeTo(L"D:\\");
   EXPECT_EQ(CurrentDriveLetter(), 'd');

@@ -20,9 +20,6 @@ std::string WhenNeeded(Need need) {
       return "fails unless started with --singlejar or --print_javabin";
     case Need::kUnlessPrintJavabin:
       return "fails unless started with --print_javabin";
-    case Need::kForClasspathJar:
-      return "fails when its classpath is longer than --classpath_limit (7000 by default) and "
-             "java_version is 8 or less or not given";
     default:
       return "fails on some launches";
   }
@@ -82,7 +79,7 @@ bool IsUnknownKey(const std::vector<launch_data::Record>& records, const std::st
       if (kind != 0) kinds = kind;
     }
   }
-  return !launch_data::KindReads(kinds, key);
+  return !launch_data::KindKnows(kinds, key);
 }
 
 }  // namespace zorvu::stamp

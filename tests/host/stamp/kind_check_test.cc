@@ -87,18 +87,18 @@ const KindCase kCases[] = {
     {"MissingJvmFlags", Without(kJava, "jvm_flags"), 0,
      "stamp: warning: a Java target without jvm_flags fails unless started with "
      "--print_javabin\n"},
-    // java_version 9 and later shorten a classpath with a flag file, not a jar.
-    {"NoJarToolForJava8", With(Without(kJava, "java_version"), {"java_version=8"}), 0,
-     "stamp: warning: a Java target without jar_bin_path fails when its classpath is longer than "
-     "--classpath_limit (7000 by default) and java_version is 8 or less or not given\n"},
-    {"NoJarToolWithoutVersion", Without(kJava, "java_version"), 0,
-     "stamp: warning: a Java target without jar_bin_path fails when its classpath is longer than "
-     "--classpath_limit (7000 by default) and java_version is 8 or less or not given\n"},
+    // The launcher writes the classpath jar itself: the jar tool that it once
+    // ran is neither needed nor a stranger.
+    {"NoJarToolForJava8", With(Without(kJava, "java_version"), {"java_version=8"}), 0, ""},
+    {"NoJarToolWithoutVersion", Without(kJava, "java_version"), 0, ""},
+    {"JarToolOfEarlierRules", With(Without(kJava, "java_version"), {"jar_bin_path=jdk/jar"}), 0,
+     ""},
+    {"EmptyJarTool", With(kJava, {"jar_bin_path="}), 0, ""},
+    {"JarToolOfAnotherKind", With(kBash, {"jar_bin_path=jdk/jar"}), 0,
+     "stamp: warning: a Bash target does not read the key \"jar_bin_path\"\n"},
     {"JavaVersionAsTheLauncherReadsIt",
      With(Without(kJava, "java_version"), {"java_version= +17.0.2"}), 0, ""},
     {"JavaVersionNotANumber", With(Without(kJava, "java_version"), {"java_version=seventeen"}), 0,
-     "stamp: warning: a Java target without jar_bin_path fails when its classpath is longer than "
-     "--classpath_limit (7000 by default) and java_version is 8 or less or not given\n"
      "stamp: warning: \"java_version=seventeen\": not a decimal number in the signed 32-bit "
      "range; a launch that shortens the classpath stops on it\n"},
     {"JavaVersionOutOfRange",

@@ -18,6 +18,9 @@ namespace mintu_util {
 bool AsWindowsPath(const std::wstring& path, std::wstring* result, std::string* error);
 // Absolute against the working directory, with the \\?\ prefix.
 bool MakeAbsoluteWindowsPath(const std::wstring& path, std::wstring* result, std::string* error);
+// MakeAbsoluteWindowsPath of a path that AsWindowsPath gave (neither empty
+// nor NUL), for a caller that needs both forms and converts only once.
+std::wstring AbsoluteOfWindowsPath(const std::wstring& windows);
 std::wstring CollapsePathW(const std::wstring& path);
 bool IsAbsolutePathW(const std::wstring& path);
 bool IsRootPathW(const std::wstring& path);

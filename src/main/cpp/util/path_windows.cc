@@ -193,6 +193,11 @@ bool MakeAbsoluteWindowsPath(const std::wstring& path, std::wstring* result, std
   }
   std::wstring windows;
   if (!AsWindowsPath(path, &windows, error)) return false;
+  *result = AbsoluteOfWindowsPath(windows);
+  return true;
+}
+
+std::wstring AbsoluteOfWindowsPath(const std::wstring& windows) {
   std::wstring absolute(kLongPathPrefix);
   if (IsAbsolutePathW(windows) && !HasLongPathPrefix(windows)) {
     // AsWindowsPath has collapsed it already.
@@ -207,8 +212,7 @@ bool MakeAbsoluteWindowsPath(const std::wstring& path, std::wstring* result, std
     FeedSkippingPrefix(windows, &list);
     list.AppendTo(&absolute);
   }
-  *result = std::move(absolute);
-  return true;
+  return absolute;
 }
 
 std::wstring WorkingDirectoryW() {

@@ -1,9 +1,10 @@
-// The Class-Path spelling of one entry and the folding of manifest lines.
+// The Class-Path spelling of one entry and the folding of manifest lines,
+// and what the oldest runtime that reads the jar asks of them.
 #include <ostream>
 #include <string>
 
 #include "gtest/gtest.h"
-#include "launcher/java_classpath_jar.h"
+#include "launcher/classpath_manifest.h"
 
 namespace zorvu::launcher {
 namespace {
@@ -116,6 +117,28 @@ TEST(ManifestTextTest, NoLineLongerThan72) {
     start = end + 2;
   }
   EXPECT_EQ(joined, attribute);
+}
+
+// Java 8 reads a manifest line into a buffer of 512 bytes and stops with
+// "line too long" when a line and its line feed do not fit; a last line
+// without its line end it drops. Its attribute may be far longer than that.
+TEST(ManifestTextTest, FitsJava8LineBuffer) {
+  std::string attribute = "Class-Path:";
+  for (int i = 0; i < 300; ++i) {
+    attribute += ' ' + EscapeClasspathEntry(L"..\\" + std::wstring(600, L'\u00e9') + L"\\" +
+                                            std::to_wstring(i) + L".jar");
+  }
+  ASSERT_GT(attribute.size(), 100u * 512);
+  const std::string text = ManifestText(attribute);
+  ASSERT_GE(text.size(), 2u);
+  EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
+  size_t start = 0;
+  while (start < text.size()) {
+    const size_t line_feed = text.find('\n', start);
+    ASSERT_NE(line_feed, std::string::npos);
+    EXPECT_LE(line_feed + 1 - start, 512u);
+    start = line_feed + 1;
+  }
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
-// Stand-alone pieces of the classpath jar (java_classpath_jar.cc): how a
-// classpath entry is spelled in the manifest's Class-Path attribute
-// (classpath_escape.h), how the attribute is folded into manifest lines.
-#ifndef LAUNCHER_JAVA_CLASSPATH_JAR_H_
-#define LAUNCHER_JAVA_CLASSPATH_JAR_H_
+// The classpath jar's contents: how a directory entry is marked, how the
+// Class-Path attribute is folded into manifest lines, and the archive that
+// holds the manifest. Portable: the host builds and fuzzes the same code.
+// The entries themselves are spelled by classpath_escape.h.
+#ifndef LAUNCHER_CLASSPATH_MANIFEST_H_
+#define LAUNCHER_CLASSPATH_MANIFEST_H_
 
 #include <string>
 
@@ -21,6 +22,10 @@ std::string AsDirectoryEntry(const std::string& escaped);
 // than 72 characters.
 std::string ManifestText(const std::string& attribute);
 
+// The jar that holds nothing but the manifest: the entries "META-INF/" and
+// "META-INF/MANIFEST.MF", in that order, both stored.
+std::string ManifestOnlyJar(const std::string& manifest);
+
 }  // namespace zorvu::launcher
 
-#endif  // LAUNCHER_JAVA_CLASSPATH_JAR_H_
+#endif  // LAUNCHER_CLASSPATH_MANIFEST_H_
