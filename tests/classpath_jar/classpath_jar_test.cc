@@ -202,8 +202,9 @@ TEST_P(LaterFailureTest, LeavesNothingBesideTheLauncher) {
   EXPECT_EQ(r.err.compare(0, c.report_start.size(), c.report_start), 0) << r.err.substr(0, 300);
   EXPECT_EQ(r.exit_code, 1u);
   EXPECT_EQ(JarRuns().size(), c.jar_runs);
-  if (c.jar_runs == 1)
+  if (c.jar_runs == 1) {
     EXPECT_EQ(JarRuns()[0].files[3].substr(0, kVersionLine.size()), kVersionLine);
+  }
   EXPECT_TRUE(JavaRuns().empty());
   EXPECT_EQ(LeftBeside(), std::vector<std::wstring>{});
 }
