@@ -9,6 +9,7 @@
 #include "launcher/util/bounded_text.h"
 #include "launcher/util/error_reporting.h"
 #include "launcher/util/files.h"
+#include "src/main/cpp/util/system_message.h"
 
 namespace zorvu::launcher {
 namespace {
@@ -93,6 +94,15 @@ ExitStatus StartAndWait(const ProcessCalls& calls, const std::wstring& executabl
   return ExitStatusOf(outcome);
 }
 
+// A print that did not arrive is no success: the caller would take an empty
+// or cut command for the real one.
+ExitStatus PrintOrReport(const std::wstring& text) {
+  uint32_t error = 0;
+  if (PrintTextToStdout(text, &error)) return 0;
+  ReportError("Cannot write to standard output: %hs", mintu_util::DescribeErrorCodeA(error).c_str());
+  return 1;
+}
+
 }  // namespace
 
 void WriteLaunchFile(const LaunchFile& file) {
@@ -133,7 +143,7 @@ ExitStatus ExecuteLaunchWith(const ProcessCalls& calls, const LaunchPlan& plan,
     Explain(plan.print_mode == PrintMode::kCommand
                 ? "print mode: the command is printed, nothing is started"
                 : "print mode: the program's path is printed, nothing is started");
-    PrintTextToStdout(PrintedText(plan.executable, plan.print_mode, quoted_arguments));
+    status = PrintOrReport(PrintedText(plan.executable, plan.print_mode, quoted_arguments));
   } else {
     ApplyEnvironment(plan.child_environment);
     status = StartAndWait(calls, plan.executable, quoted_arguments, plan.console_window);

@@ -26,10 +26,20 @@ struct ProcessResult {
 // on top of the test's own.
 using EnvChanges = std::vector<std::pair<std::wstring, std::optional<std::wstring>>>;
 
+// Where the child's standard output goes.
+enum class StandardOutput {
+  kCaptured,    // a pipe the test reads into ProcessResult::out
+  kNoHandle,    // no handle at all
+  kReaderGone,  // a pipe whose reading end is closed before the child starts
+  kFile,        // ProcessOptions::output_file, opened for writing
+};
+
 struct ProcessOptions {
   EnvChanges env;
   std::wstring cwd;         // empty: the test's own
   std::string stdin_bytes;  // fed to the child's standard input
+  StandardOutput standard_output = StandardOutput::kCaptured;
+  std::wstring output_file = {};  // for StandardOutput::kFile
 };
 
 // Starts command_line as it stands (the caller quotes), captures both output
