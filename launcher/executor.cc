@@ -72,9 +72,12 @@ ChildOutcome RunProgram(const ProcessCalls& calls, const std::wstring& executabl
   }
   std::wstring application;
   if (!FindBareProgram(executable, &application)) {
+    Explain("search: no %ls in the launcher's directory, the system directories or PATH",
+            executable);
     SetLastError(ERROR_FILE_NOT_FOUND);  // what the system's own search reports
     return NotStarted();
   }
+  Explain("search: %ls found: %ls", executable, application);
   return RunChild(calls, application.c_str(), command_line, console_window);
 }
 
