@@ -102,7 +102,8 @@ ExitStatus StartAndWait(const ProcessCalls& calls, const std::wstring& executabl
 ExitStatus PrintOrReport(const std::wstring& text) {
   uint32_t error = 0;
   if (PrintTextToStdout(text, &error)) return 0;
-  ReportError("Cannot write to standard output: %hs", mintu_util::DescribeErrorCodeA(error).c_str());
+  ReportError("Cannot write to standard output: %hs",
+              mintu_util::DescribeErrorCodeA(error).c_str());
   return 1;
 }
 

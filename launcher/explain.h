@@ -7,7 +7,6 @@
 
 #include <string>
 
-
 namespace zorvu::launcher {
 
 constexpr wchar_t kExplainVariable[] = L"ZORVU_LAUNCHER_DEBUG";

@@ -13,7 +13,9 @@ std::wstring PythonBinaryLauncher::ProgramPath() const {
   if (!main_file.empty()) return Rlocation(main_file, RunfilesPath::kInMainWorkspace);
   std::wstring program = StripExeSuffix(GetOwnPath());
   if (RequireLaunchInfo(launch_data::kUseZipFile) == L"1") program += L".zip";
-  if (Explaining()) Explain("main file: %ls, beside the executable, which %ls", program, WhatIsAt(program));
+  if (Explaining()) {
+    Explain("main file: %ls, beside the executable, which %ls", program, WhatIsAt(program));
+  }
   return program;
 }
 

@@ -23,7 +23,9 @@ std::wstring BinaryLauncherBase::Rlocation(const std::wstring& path,
                                            RunfilesPath has_workspace_name) const {
   std::optional<std::wstring> runfiles_path = ManifestKey(path, has_workspace_name);
   if (!runfiles_path) {
-    if (Explaining()) Explain("Rlocation %ls: absolute, used as it is, which %ls", path, WhatIsAt(path));
+    if (Explaining()) {
+      Explain("Rlocation %ls: absolute, used as it is, which %ls", path, WhatIsAt(path));
+    }
     return path;
   }
   if (manifest.empty()) {

@@ -92,9 +92,9 @@ TEST_P(UnwritableOutputTest, APrintThatWasNotWrittenFails) {
                                                         {"workspace_name", "ws"},
                                                         {"symlink_runfiles_enabled", "0"},
                                                         {"java_bin_path", Utf8(java)}});
-  const std::string expected = "LAUNCHER ERROR: Cannot write to standard output: (error: " +
-                               std::to_string(c.error) + "): " + InTextMode(SystemText(c.error)) +
-                               "\r\n";
+  const std::string expected =
+      "LAUNCHER ERROR: Cannot write to standard output: (error: " + std::to_string(c.error) +
+      "): " + InTextMode(SystemText(c.error)) + "\r\n";
   ProcessOptions options;
   options.standard_output = c.output;
   if (c.file != nullptr) options.output_file = c.file;

@@ -88,7 +88,8 @@ TEST_F(ExplainTest, ARunThroughTheManifest) {
   const std::vector<std::wstring> rest = {
       L"runfiles paths resolve through the manifest",
       L"Rlocation " + bash + L": absolute, used as it is, which is a file",
-      L"Rlocation main/hello.sh: main/hello.sh in the manifest: C:\\s\\hello.sh, which does not exist",
+      L"Rlocation main/hello.sh: main/hello.sh in the manifest: C:\\s\\hello.sh, which does not "
+      L"exist",
       L"command line: \"" + bash + L"\" -c \"\\\"$0\\\" \\\"$@\\\"\" C:\\s\\hello.sh \"a b\"",
       L"job: the child runs in a job that ends with the launcher",
       L"child exited with code 3 (0x3) after T ms"};
@@ -143,14 +144,14 @@ TEST_F(ExplainTest, AMissBeforeTheFatalMessage) {
 // the marks that reorder text show as %XX; a non-ASCII key shows as UTF-8.
 TEST_F(ExplainTest, EveryLineKeepsItsPrefix) {
   WriteFileBytes(exe + L".runfiles\\MANIFEST", "main/hello.sh C:\\s\\hello.sh\n");
-  const std::wstring odd = Stamp(
-      L"odd.exe", {{"binary_type", "Bash"},
-                   {"workspace_name", "main"},
-                   {"symlink_runfiles_enabled", "0"},
-                   {"bash_bin_path", Utf8(bash)},
-                   {"bash_file_rlocationpath", "main/hello.sh"},
-                   {"cl\xc3\xa9", "caf\xc3\xa9"},
-                   {"note", "one\r\nzorvu-launcher: forged 100%\x1b[0m\xe2\x80\xae\t."}});
+  const std::wstring odd =
+      Stamp(L"odd.exe", {{"binary_type", "Bash"},
+                         {"workspace_name", "main"},
+                         {"symlink_runfiles_enabled", "0"},
+                         {"bash_bin_path", Utf8(bash)},
+                         {"bash_file_rlocationpath", "main/hello.sh"},
+                         {"cl\xc3\xa9", "caf\xc3\xa9"},
+                         {"note", "one\r\nzorvu-launcher: forged 100%\x1b[0m\xe2\x80\xae\t."}});
   WriteFileBytes(odd + L".runfiles\\MANIFEST", "main/hello.sh C:\\s\\hello.sh\n");
   ProcessResult r = Run(odd, {L"a\nb", L"\u202e"}, kOn);
   EXPECT_EQ(r.exit_code, 0u) << r.err;
@@ -179,10 +180,10 @@ TEST_F(ExplainTest, EveryLineKeepsItsPrefix) {
 TEST_F(ExplainTest, WhatIsMissingAndWhatTakesItsPlace) {
   const std::wstring beside = Fake(L"python.exe");
   const std::wstring python_app = Stamp(L"py.exe", {{"binary_type", "Python"},
-                                                   {"workspace_name", "main"},
-                                                   {"symlink_runfiles_enabled", "0"},
-                                                   {"python_bin_path", "C:/nowhere/python.exe"},
-                                                   {"use_zip_file", "1"}});
+                                                    {"workspace_name", "main"},
+                                                    {"symlink_runfiles_enabled", "0"},
+                                                    {"python_bin_path", "C:/nowhere/python.exe"},
+                                                    {"use_zip_file", "1"}});
   ProcessResult python_run = Run(python_app, {}, kOn);
   EXPECT_EQ(python_run.exit_code, 0u) << python_run.err;
   ExpectLinesInOrder(
@@ -197,19 +198,20 @@ TEST_F(ExplainTest, WhatIsMissingAndWhatTakesItsPlace) {
   EXPECT_EQ(python_run.err.find("zorvu-launcher: " + Utf8(kVersionLine) + "\r\n"), 0u);
 
   const std::wstring bash_app = Stamp(L"sh.exe", {{"binary_type", "Bash"},
-                                                 {"workspace_name", "main"},
-                                                 {"symlink_runfiles_enabled", "0"},
-                                                 {"bash_bin_path", "main/tools/bash.exe"},
-                                                 {"bash_file_rlocationpath", "main/hello.sh"}});
+                                                  {"workspace_name", "main"},
+                                                  {"symlink_runfiles_enabled", "0"},
+                                                  {"bash_bin_path", "main/tools/bash.exe"},
+                                                  {"bash_file_rlocationpath", "main/hello.sh"}});
   const std::wstring rf = AsciiLower(LongForm(bash_app)) + L".runfiles";
-  ProcessResult bash_run = Run(bash_app, {}, {{L"ZORVU_LAUNCHER_DEBUG", L"1"}, {L"PATH", dir / L"none"}});
+  ProcessResult bash_run =
+      Run(bash_app, {}, {{L"ZORVU_LAUNCHER_DEBUG", L"1"}, {L"PATH", dir / L"none"}});
   EXPECT_EQ(bash_run.exit_code, 2u) << bash_run.err;
   ExpectLinesInOrder(
       bash_run.err,
       {L"Rlocation main/tools/bash.exe: main/tools/bash.exe in the runfiles directory: " + rf +
            L"/main/tools/bash.exe, which does not exist",
-       L"interpreter: " + rf + L"/main/tools/bash.exe does not exist: bash.exe is searched for "
-                               L"instead",
+       L"interpreter: " + rf +
+           L"/main/tools/bash.exe does not exist: bash.exe is searched for instead",
        L"Rlocation main/hello.sh: main/hello.sh in the runfiles directory: " + rf +
            L"/main/hello.sh, which does not exist",
        L"search: no bash.exe in the launcher's directory, the system directories or PATH"});

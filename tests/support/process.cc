@@ -83,8 +83,8 @@ bool MakeStandardOutput(const ProcessOptions& options, ScopedHandle* out_read,
     case StandardOutput::kFile: {
       SECURITY_ATTRIBUTES sa = {sizeof(sa), nullptr, TRUE};
       *out_write = ScopedHandle(CreateFileW(options.output_file.c_str(), GENERIC_WRITE,
-                                            FILE_SHARE_READ | FILE_SHARE_WRITE, &sa,
-                                            OPEN_EXISTING, 0, nullptr));
+                                            FILE_SHARE_READ | FILE_SHARE_WRITE, &sa, OPEN_EXISTING,
+                                            0, nullptr));
       return out_write->IsValid();
     }
   }

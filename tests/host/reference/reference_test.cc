@@ -124,8 +124,7 @@ SourceMessages LauncherMessages() {
     }
     AddMatches(text, std::regex(", (\"(?:[^\"\\\\]|\\\\.)*\")\\}\\)"), &messages);
     const std::regex format_function("\\n\\S[^\\n]* \\w+Format\\([^)]*\\) \\{\\n");
-    for (std::sregex_iterator it(text.begin(), text.end(), format_function), end; it != end;
-         ++it) {
+    for (std::sregex_iterator it(text.begin(), text.end(), format_function), end; it != end; ++it) {
       const size_t start = static_cast<size_t>(it->position(0));
       const std::string body = text.substr(start, text.find("\n}\n", start) - start);
       AddMatches(body, std::regex("return (\"(?:[^\"\\\\]|\\\\.)*\");"), &messages);
@@ -242,9 +241,9 @@ std::set<std::string> ListedExitCodes() {
 // runtime's own end when it cannot hold the arguments.
 std::set<std::string> SourceExitCodes() {
   std::set<std::string> codes;
-  const std::vector<std::regex> forms = {
-      std::regex("\\bexit\\(([0-9]+)\\)"), std::regex("constexpr int kExit\\w+ = ([0-9]+);"),
-      std::regex("constexpr ExitStatus k\\w+ = (0x[0-9A-F]+);")};
+  const std::vector<std::regex> forms = {std::regex("\\bexit\\(([0-9]+)\\)"),
+                                         std::regex("constexpr int kExit\\w+ = ([0-9]+);"),
+                                         std::regex("constexpr ExitStatus k\\w+ = (0x[0-9A-F]+);")};
   for (const fs::path& dir : {fs::path("launcher"), fs::path("src") / "main" / "cpp" / "util"}) {
     for (const fs::path& file : SourcesUnder(dir)) {
       const std::string text = ReadText(file);
