@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "launcher/explain.h"
 #include "launcher/interpreter_arguments.h"
 #include "launcher/launch_keys.h"
 #include "launcher/util/env.h"
@@ -49,6 +50,7 @@ ExitStatus BashBinaryLauncher::LaunchTarget() {
       environment.push_back({L"PATH", PathWithDirectoryInFront(PathWithoutLastComponent(bash))});
     }
   } else {
+    ExplainSearchInstead(bash, L"bash.exe");
     bash = L"bash.exe";
   }
 

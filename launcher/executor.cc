@@ -9,6 +9,7 @@
 #include "launcher/util/bounded_text.h"
 #include "launcher/util/error_reporting.h"
 #include "launcher/util/files.h"
+#include "src/main/cpp/util/system_message.h"
 
 namespace zorvu::launcher {
 namespace {
@@ -71,9 +72,12 @@ ChildOutcome RunProgram(const ProcessCalls& calls, const std::wstring& executabl
   }
   std::wstring application;
   if (!FindBareProgram(executable, &application)) {
+    Explain("search: no %ls in the launcher's directory, the system directories or PATH",
+            executable);
     SetLastError(ERROR_FILE_NOT_FOUND);  // what the system's own search reports
     return NotStarted();
   }
+  Explain("search: %ls found: %ls", executable, application);
   return RunChild(calls, application.c_str(), command_line, console_window, subsystem);
 }
 
@@ -92,6 +96,16 @@ ExitStatus StartAndWait(const ProcessCalls& calls, const std::wstring& executabl
   ExplainOutcome(outcome, start_time);
   ReportOutcome(outcome, command_line.c_str());
   return ExitStatusOf(outcome);
+}
+
+// A print that did not arrive is no success: the caller would take an empty
+// or cut command for the real one.
+ExitStatus PrintOrReport(const std::wstring& text) {
+  uint32_t error = 0;
+  if (PrintTextToStdout(text, &error)) return 0;
+  ReportError("Cannot write to standard output: %hs",
+              mintu_util::DescribeErrorCodeA(error).c_str());
+  return 1;
 }
 
 }  // namespace
@@ -135,7 +149,7 @@ ExitStatus ExecuteLaunchWith(const ProcessCalls& calls, const LaunchPlan& plan,
     Explain(plan.print_mode == PrintMode::kCommand
                 ? "print mode: the command is printed, nothing is started"
                 : "print mode: the program's path is printed, nothing is started");
-    PrintTextToStdout(PrintedText(plan.executable, plan.print_mode, quoted_arguments));
+    status = PrintOrReport(PrintedText(plan.executable, plan.print_mode, quoted_arguments));
   } else {
     ApplyEnvironment(plan.child_environment);
     status =

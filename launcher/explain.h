@@ -7,8 +7,6 @@
 
 #include <string>
 
-#include "launcher/util/bounded_text.h"
-
 namespace zorvu::launcher {
 
 constexpr wchar_t kExplainVariable[] = L"ZORVU_LAUNCHER_DEBUG";
@@ -22,20 +20,20 @@ namespace explain_internal {
 template <typename Char>
 void WriteLine(const Char* format, ...);
 
-// Text is quoted no longer than the failure messages quote it; only when
-// the explanation is on is it copied to be bounded.
-inline std::wstring Bound(const wchar_t* text) { return BoundedText(std::wstring(text)); }
-inline std::wstring Bound(wchar_t* text) { return BoundedText(std::wstring(text)); }
-inline std::wstring Bound(const std::wstring& text) { return BoundedText(text); }
-inline std::string Bound(const char* text) { return BoundedText(std::string(text)); }
-inline std::string Bound(const std::string& text) { return BoundedText(text); }
+// Text as a line shows it: no longer than the failure messages quote it, and
+// in its visible form (visible.h), so that no record, argument or path can
+// break a line or pass for another; 8-bit text is UTF-8 and becomes wide.
+// Only when the explanation is on is it copied.
+std::wstring Shown(const std::wstring& text);
+std::wstring Shown(const std::string& utf8);
+inline std::wstring Shown(const wchar_t* text) { return Shown(std::wstring(text)); }
+inline std::wstring Shown(const char* utf8) { return Shown(std::string(utf8)); }
 template <typename Number>
-Number Bound(Number number) {
+Number Shown(Number number) {
   return number;
 }
 
 inline const wchar_t* Pass(const std::wstring& text) { return text.c_str(); }
-inline const char* Pass(const std::string& text) { return text.c_str(); }
 template <typename Number>
 Number Pass(Number number) {
   return number;
@@ -43,15 +41,23 @@ Number Pass(Number number) {
 
 }  // namespace explain_internal
 
-// One line: the prefix, the formatted text (the launcher's wide printf
-// conventions: %ls for wide text, %hs for 8-bit text, given as strings or
-// pointers), a line feed; in UTF-8 like the print modes. Nothing when off.
-// The format is wide or ASCII (format_text.h).
+// One line: the prefix, the formatted text, a line feed; in UTF-8 like the
+// print modes. Nothing when off. The format is wide or ASCII (format_text.h);
+// every text argument, wide or UTF-8, string or pointer, takes %ls.
 template <typename Char, typename... Args>
 void Explain(const Char* format, const Args&... args) {
   if (!Explaining()) return;
-  explain_internal::WriteLine(format, explain_internal::Pass(explain_internal::Bound(args))...);
+  explain_internal::WriteLine(format, explain_internal::Pass(explain_internal::Shown(args))...);
 }
+
+// What is at path, as the rest of a sentence about it: "is a file", "is a
+// directory", "does not exist", or "cannot be checked" for a path the system
+// cannot take. For the explanation only: it never ends the run.
+const wchar_t* WhatIsAt(const std::wstring& path);
+
+// That the configured interpreter is no file, so that the bare name
+// searched is looked for instead: a different interpreter may run.
+void ExplainSearchInstead(const std::wstring& configured, const wchar_t* searched);
 
 }  // namespace zorvu::launcher
 

@@ -21,7 +21,7 @@ void ExplainLaunchData(const LaunchInfoMap& launch_info) {
     auto record = launch_info.find(info.key);
     if (record != launch_info.end() && (info.kinds & readers) != 0 &&
         info.need != launch_data::Need::kNoLonger) {
-      Explain("launch data: %hs=%ls", info.key, record->second);
+      Explain("launch data: %ls=%ls", info.key, record->second);
     }
   }
   // The unread keys by name, smallest first: few enough to pick one by one.
@@ -34,7 +34,7 @@ void ExplainLaunchData(const LaunchInfoMap& launch_info) {
       if (next == nullptr || record.first < next->first) next = &record;
     }
     if (next == nullptr) break;
-    Explain("launch data: %hs=%ls (not read by this launcher)", next->first, next->second);
+    Explain("launch data: %ls=%ls (not read by this launcher)", next->first, next->second);
     last = &next->first;
   }
 }

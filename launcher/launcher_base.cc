@@ -46,7 +46,7 @@ std::wstring FindManifestFile(const std::wstring& own_path) {
       Explain("manifest: %ls, named by RUNFILES_MANIFEST_FILE", value);
       return value;
     }
-    Explain("manifest: RUNFILES_MANIFEST_FILE names no file: %ls", value);
+    Explain("manifest: RUNFILES_MANIFEST_FILE names %ls, which %ls", value, WhatIsAt(value));
   }
   if (ReadEnvVar(kRunfilesDirVariable, &value)) {
     std::wstring candidate = JoinRunfilesPath(value, L"MANIFEST");
@@ -54,7 +54,7 @@ std::wstring FindManifestFile(const std::wstring& own_path) {
       Explain("manifest: %ls, in RUNFILES_DIR", candidate);
       return candidate;
     }
-    Explain("manifest: no file %ls in RUNFILES_DIR", candidate);
+    Explain("manifest: none in RUNFILES_DIR: %ls %ls", candidate, WhatIsAt(candidate));
   }
   const std::wstring runfiles = RunfilesPathBesideLauncher(own_path);
   for (const wchar_t* suffix : {L"/MANIFEST", L"_manifest"}) {
@@ -80,9 +80,11 @@ std::wstring GetRunfilesDir(const std::wstring& own_path) {
   }
   std::wstring normalized;
   if (!NormalizeForComparison(dir, &normalized)) ReportErrorAndExit("GetRunfilesDir Failed");
-  Explain(from_variable ? "runfiles directory: %ls, from RUNFILES_DIR"
-                        : "runfiles directory: %ls, beside the executable",
-          normalized);
+  if (Explaining()) {
+    Explain(from_variable ? "runfiles directory: %ls, from RUNFILES_DIR, which %ls"
+                          : "runfiles directory: %ls, beside the executable, which %ls",
+            normalized, WhatIsAt(normalized));
+  }
   return normalized;
 }
 

@@ -13,6 +13,7 @@
 #include "launcher/python_launcher.h"
 #include "launcher/util/error_reporting.h"
 #include "launcher/util/paths.h"
+#include "zorvu/version.h"
 
 namespace zorvu::launcher {
 namespace {
@@ -37,6 +38,7 @@ std::unique_ptr<BinaryLauncherBase> MakeLauncher(const std::wstring& binary_type
 
 ExitStatus Main(int argc, wchar_t* argv[]) {
   StartExplaining();
+  Explain("launcher version " ZORVU_VERSION);
   std::unique_ptr<wchar_t[]> buffer(new wchar_t[kOwnPathBufferSize]());
   const DWORD length = GetModuleFileNameW(nullptr, buffer.get(), kOwnPathBufferSize);
   if (length == 0 || length >= kOwnPathBufferSize) {

@@ -1,5 +1,6 @@
 #include "launcher/python_launcher.h"
 
+#include "launcher/explain.h"
 #include "launcher/interpreter_arguments.h"
 #include "launcher/launch_keys.h"
 #include "launcher/util/files.h"
@@ -12,12 +13,18 @@ std::wstring PythonBinaryLauncher::ProgramPath() const {
   if (!main_file.empty()) return Rlocation(main_file, RunfilesPath::kInMainWorkspace);
   std::wstring program = StripExeSuffix(GetOwnPath());
   if (RequireLaunchInfo(launch_data::kUseZipFile) == L"1") program += L".zip";
+  if (Explaining()) {
+    Explain("main file: %ls, beside the executable, which %ls", program, WhatIsAt(program));
+  }
   return program;
 }
 
 ExitStatus PythonBinaryLauncher::LaunchTarget() {
   std::wstring python = InterpreterPath(launch_data::kPythonBinPath, L"python");
-  if (!IsFileOnDisk(python.c_str())) python = L"python.exe";
+  if (!IsFileOnDisk(python.c_str())) {
+    ExplainSearchInstead(python, L"python.exe");
+    python = L"python.exe";
+  }
   const std::wstring program = ProgramPath();
   return RunChildProcess(PlanChild(python, PythonArguments(program, GetArguments())));
 }

@@ -23,17 +23,25 @@ std::wstring BinaryLauncherBase::Rlocation(const std::wstring& path,
                                            RunfilesPath has_workspace_name) const {
   std::optional<std::wstring> runfiles_path = ManifestKey(path, has_workspace_name);
   if (!runfiles_path) {
-    Explain("Rlocation %ls: absolute, used as it is", path);
+    if (Explaining()) {
+      Explain("Rlocation %ls: absolute, used as it is, which %ls", path, WhatIsAt(path));
+    }
     return path;
   }
   if (manifest.empty()) {
     const std::wstring real_path = JoinRunfilesPath(runfiles_dir, *runfiles_path);
-    Explain("Rlocation %ls: %ls in the runfiles directory: %ls", path, *runfiles_path, real_path);
+    if (Explaining()) {
+      Explain("Rlocation %ls: %ls in the runfiles directory: %ls, which %ls", path, *runfiles_path,
+              real_path, WhatIsAt(real_path));
+    }
     return real_path;
   }
   std::optional<std::wstring> real_path = manifest.Find(*runfiles_path);
   if (real_path) {
-    Explain("Rlocation %ls: %ls in the manifest: %ls", path, *runfiles_path, *real_path);
+    if (Explaining()) {
+      Explain("Rlocation %ls: %ls in the manifest: %ls, which %ls", path, *runfiles_path,
+              *real_path, WhatIsAt(*real_path));
+    }
   } else {
     Explain("Rlocation %ls: %ls is not in the manifest", path, *runfiles_path);
     ReportErrorAndExit("Rlocation failed on %ls, path doesn't exist in MANIFEST file %ls",

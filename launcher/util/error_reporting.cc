@@ -20,14 +20,28 @@ namespace {
 // mode would cut off every character beyond Latin-1. Narrow output in that
 // mode writes nothing, so the previous mode comes back afterwards. Flushing
 // on both sides keeps buffered bytes from being translated by the wrong mode.
-void WriteInUtf8Mode(FILE* stream, const std::wstring& text) {
-  std::fflush(stream);
+// False when a write or a flush failed: the stream's error indicator counts
+// too, as a wide write that fails can still report success (Wine's runtime,
+// on a full device).
+bool WriteInUtf8Mode(FILE* stream, const std::wstring& text) {
+  bool written = std::fflush(stream) == 0;
+  std::clearerr(stream);
   const int fd = _fileno(stream);
   // A process without the stream has no descriptor; write anyway, restore nothing.
   const int previous = fd >= 0 ? _setmode(fd, _O_U8TEXT) : -1;
-  std::fputws(text.c_str(), stream);
-  std::fflush(stream);
+  written = std::fputws(text.c_str(), stream) != WEOF && written;
+  written = std::fflush(stream) == 0 && written;
+  written = std::ferror(stream) == 0 && written;
   if (previous != -1) _setmode(fd, previous);
+  return written;
+}
+
+// The system's code for the runtime's last failed write. The runtime refuses
+// a descriptor without a handle before any system call, leaving no code:
+// that is an invalid handle too.
+uint32_t LastWriteError() {
+  const unsigned long code = _doserrno;
+  return code != 0 ? static_cast<uint32_t>(code) : ERROR_INVALID_HANDLE;
 }
 
 template <typename Char>
@@ -81,14 +95,21 @@ void WriteErrorLine(const wchar_t* prefix, const Char* format, va_list args) {
 }
 
 template <typename Char>
-void PrintToStdout(const Char* format, ...) {
+bool PrintToStdout(const Char* format, ...) {
   va_list args;
   va_start(args, format);
-  PrintTextToStdout(FormatTextV(format, args));
+  uint32_t error = 0;
+  const bool printed = PrintTextToStdout(FormatTextV(format, args), &error);
   va_end(args);
+  return printed;
 }
 
-void PrintTextToStdout(const std::wstring& text) { WriteInUtf8Mode(stdout, text); }
+bool PrintTextToStdout(const std::wstring& text, uint32_t* error) {
+  _doserrno = 0;
+  if (WriteInUtf8Mode(stdout, text)) return true;
+  *error = LastWriteError();
+  return false;
+}
 
 void EndWithInternalFailure() {
   static const char kText[] = "LAUNCHER ERROR: internal failure: unexpected exception\n";
@@ -105,11 +126,11 @@ void EndWithInternalFailure() {
 template void ReportError(const char* format, ...);
 template void ReportErrorAndExit(const char* format, ...);
 template void WriteErrorLine(const wchar_t* prefix, const char* format, va_list args);
-template void PrintToStdout(const char* format, ...);
+template bool PrintToStdout(const char* format, ...);
 template void ReportError(const wchar_t* format, ...);
 template void ReportErrorAndExit(const wchar_t* format, ...);
 template void WriteErrorLine(const wchar_t* prefix, const wchar_t* format, va_list args);
-template void PrintToStdout(const wchar_t* format, ...);
+template bool PrintToStdout(const wchar_t* format, ...);
 
 std::string LastErrorText() {
   // Read before any other call can overwrite it.

@@ -8,6 +8,7 @@
 #define LAUNCHER_UTIL_ERROR_REPORTING_H_
 
 #include <cstdarg>
+#include <cstdint>
 #include <string>
 
 namespace zorvu::launcher {
@@ -31,11 +32,12 @@ template <typename Char>
 void WriteErrorLine(const wchar_t* prefix, const Char* format, va_list args);
 
 // Writes wide text to standard output in UTF-8 text mode and restores the
-// mode afterwards (the print modes use it).
+// mode afterwards. False when a write or the flush failed.
 template <typename Char>
-void PrintToStdout(const Char* format, ...);
-// The same for a text already made, written as it is.
-void PrintTextToStdout(const std::wstring& text);
+bool PrintToStdout(const Char* format, ...);
+// The same for a text already made, written as it is (the print modes use
+// it); on a failure *error is the system's code for it.
+bool PrintTextToStdout(const std::wstring& text, uint32_t* error);
 
 }  // namespace zorvu::launcher
 

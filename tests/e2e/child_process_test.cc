@@ -71,6 +71,56 @@ TEST_F(ChildProcessTest, PrintLauncherCommandShowsInsteadOfStarting) {
   EXPECT_EQ(Children(L"python"), 0u);
 }
 
+// A print that could not be written fails, with the system's reason, and
+// still starts nothing.
+struct UnwritableCase {
+  const char* name;
+  StandardOutput output;
+  const wchar_t* file;
+  DWORD error;
+};
+
+void PrintTo(const UnwritableCase& c, std::ostream* out) { *out << c.name; }
+
+class UnwritableOutputTest : public ChildProcessTest,
+                             public ::testing::WithParamInterface<UnwritableCase> {};
+
+TEST_P(UnwritableOutputTest, APrintThatWasNotWrittenFails) {
+  const UnwritableCase& c = GetParam();
+  const std::wstring java = Fake(L"jdk\\java.exe");
+  const std::wstring java_exe = Stamp(L"java_app.exe", {{"binary_type", "Java"},
+                                                        {"workspace_name", "ws"},
+                                                        {"symlink_runfiles_enabled", "0"},
+                                                        {"java_bin_path", Utf8(java)}});
+  const std::string expected =
+      "LAUNCHER ERROR: Cannot write to standard output: (error: " + std::to_string(c.error) +
+      "): " + InTextMode(SystemText(c.error)) + "\r\n";
+  ProcessOptions options;
+  options.standard_output = c.output;
+  if (c.file != nullptr) options.output_file = c.file;
+  const struct {
+    std::wstring program;
+    std::vector<std::wstring> args;
+  } prints[] = {{exe, {L"a b", L"--print_launcher_command"}}, {java_exe, {L"--print_javabin"}}};
+  for (const auto& print : prints) {
+    SCOPED_TRACE(Utf8(print.args.back()));
+    ProcessResult r = RunWith(options, print.program, print.args);
+    EXPECT_EQ(r.err, expected);
+    EXPECT_EQ(r.exit_code, 1u);
+  }
+  EXPECT_EQ(Children(L"python"), 0u);
+  EXPECT_EQ(Children(L"java"), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outputs, UnwritableOutputTest,
+    ::testing::Values(
+        UnwritableCase{"NoHandle", StandardOutput::kNoHandle, nullptr, ERROR_INVALID_HANDLE},
+        UnwritableCase{"PipeWithoutReader", StandardOutput::kReaderGone, nullptr, ERROR_NO_DATA},
+        // Wine maps the host's full device, whose writes fail with ENOSPC.
+        UnwritableCase{"FullDevice", StandardOutput::kFile, L"Z:\\dev\\full", ERROR_DISK_FULL}),
+    [](const ::testing::TestParamInfo<UnwritableCase>& info) { return info.param.name; });
+
 TEST_F(ChildProcessTest, PrintSwitchMustBeAWholeArgument) {
   ASSERT_EQ(Run(exe, {L"--print_launcher_command=1", L"x--print_launcher_command"}).exit_code, 0u);
   EXPECT_EQ(Children(L"python"), 1u);

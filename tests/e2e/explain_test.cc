@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/e2e/launcher_fixture.h"
+#include "zorvu/version.h"
 
 namespace zorvu::testing {
 namespace {
@@ -24,6 +25,20 @@ std::string WithoutRunTime(const std::string& err) {
 }
 
 const EnvChanges kOn = {{L"ZORVU_LAUNCHER_DEBUG", L"1"}};
+
+// The first line of every explanation: the version the build gave.
+const std::wstring kVersionLine = L"launcher version " + Wide(ZORVU_VERSION);
+
+// Each of lines is in err, whole, in this order.
+void ExpectLinesInOrder(const std::string& err, const std::vector<std::wstring>& lines) {
+  size_t at = 0;
+  for (const std::wstring& line : lines) {
+    const std::string whole = "zorvu-launcher: " + Utf8(line) + "\r\n";
+    const size_t found = err.find(whole, at);
+    EXPECT_NE(found, std::string::npos) << "missing after byte " << at << ": " << whole << err;
+    if (found != std::string::npos) at = found + whole.size();
+  }
+}
 
 class ExplainTest : public LauncherTest {
  protected:
@@ -43,7 +58,8 @@ class ExplainTest : public LauncherTest {
 
   // The lines every run of hello.exe begins with.
   std::vector<std::wstring> Start(const std::wstring& manifest_line) {
-    return {L"executable: " + own,
+    return {kVersionLine,
+            L"executable: " + own,
             L"launch data: binary_type=Bash",
             L"launch data: workspace_name=main",
             L"launch data: symlink_runfiles_enabled=0",
@@ -52,7 +68,7 @@ class ExplainTest : public LauncherTest {
             L"launch data: colour=red (not read by this launcher)",
             L"launch data: java_version=17 (not read by this launcher)",
             manifest_line,
-            L"runfiles directory: " + runfiles + L", beside the executable"};
+            L"runfiles directory: " + runfiles + L", beside the executable, which is a directory"};
   }
 
   std::wstring bash;
@@ -71,8 +87,9 @@ TEST_F(ExplainTest, ARunThroughTheManifest) {
       Start(L"manifest: " + own + L".runfiles/MANIFEST, beside the executable");
   const std::vector<std::wstring> rest = {
       L"runfiles paths resolve through the manifest",
-      L"Rlocation " + bash + L": absolute, used as it is",
-      L"Rlocation main/hello.sh: main/hello.sh in the manifest: C:\\s\\hello.sh",
+      L"Rlocation " + bash + L": absolute, used as it is, which is a file",
+      L"Rlocation main/hello.sh: main/hello.sh in the manifest: C:\\s\\hello.sh, which does not "
+      L"exist",
       L"command line: \"" + bash + L"\" -c \"\\\"$0\\\" \\\"$@\\\"\" C:\\s\\hello.sh \"a b\"",
       L"job: the child runs in a job that ends with the launcher",
       L"child exited with code 3 (0x3) after T ms"};
@@ -88,21 +105,22 @@ TEST_F(ExplainTest, WhyTheRunfilesDirectoryIsUsed) {
   EXPECT_EQ(r.exit_code, 0u);
   const std::wstring rf = AsciiLower(dir / L"rf");
   EXPECT_EQ(r.err,
-            Lines({L"executable: " + own, L"launch data: binary_type=Bash",
+            Lines({kVersionLine, L"executable: " + own, L"launch data: binary_type=Bash",
                    L"launch data: workspace_name=main", L"launch data: symlink_runfiles_enabled=0",
                    L"launch data: bash_bin_path=" + bash,
                    L"launch data: bash_file_rlocationpath=main/hello.sh",
                    L"launch data: colour=red (not read by this launcher)",
                    L"launch data: java_version=17 (not read by this launcher)",
-                   L"manifest: RUNFILES_MANIFEST_FILE names no file: " + dir / L"missing",
-                   L"manifest: no file " + dir / L"rf/MANIFEST" + L" in RUNFILES_DIR",
+                   L"manifest: RUNFILES_MANIFEST_FILE names " + dir / L"missing" +
+                       L", which does not exist",
+                   L"manifest: none in RUNFILES_DIR: " + dir / L"rf/MANIFEST" + L" does not exist",
                    L"manifest: none, neither " + own + L".runfiles/MANIFEST nor " + own +
                        L".runfiles_manifest is a file",
-                   L"runfiles directory: " + rf + L", from RUNFILES_DIR",
+                   L"runfiles directory: " + rf + L", from RUNFILES_DIR, which does not exist",
                    L"runfiles paths resolve in the runfiles directory",
-                   L"Rlocation " + bash + L": absolute, used as it is",
+                   L"Rlocation " + bash + L": absolute, used as it is, which is a file",
                    L"Rlocation main/hello.sh: main/hello.sh in the runfiles directory: " + rf +
-                       L"/main/hello.sh",
+                       L"/main/hello.sh, which does not exist",
                    L"print mode: the command is printed, nothing is started"}));
 }
 
@@ -117,9 +135,86 @@ TEST_F(ExplainTest, AMissBeforeTheFatalMessage) {
   std::vector<std::wstring> lines =
       Start(L"manifest: " + own + L".runfiles/MANIFEST, beside the executable");
   lines.push_back(L"runfiles paths resolve through the manifest");
-  lines.push_back(L"Rlocation " + bash + L": absolute, used as it is");
+  lines.push_back(L"Rlocation " + bash + L": absolute, used as it is, which is a file");
   lines.push_back(L"Rlocation main/hello.sh: main/hello.sh is not in the manifest");
   EXPECT_EQ(r.err, Lines(lines) + fatal);
+}
+
+// Records and arguments cannot break a line or forge one: controls, '%' and
+// the marks that reorder text show as %XX; a non-ASCII key shows as UTF-8.
+TEST_F(ExplainTest, EveryLineKeepsItsPrefix) {
+  WriteFileBytes(exe + L".runfiles\\MANIFEST", "main/hello.sh C:\\s\\hello.sh\n");
+  const std::wstring odd =
+      Stamp(L"odd.exe", {{"binary_type", "Bash"},
+                         {"workspace_name", "main"},
+                         {"symlink_runfiles_enabled", "0"},
+                         {"bash_bin_path", Utf8(bash)},
+                         {"bash_file_rlocationpath", "main/hello.sh"},
+                         {"cl\xc3\xa9", "caf\xc3\xa9"},
+                         {"note", "one\r\nzorvu-launcher: forged 100%\x1b[0m\xe2\x80\xae\t."}});
+  WriteFileBytes(odd + L".runfiles\\MANIFEST", "main/hello.sh C:\\s\\hello.sh\n");
+  ProcessResult r = Run(odd, {L"a\nb", L"\u202e"}, kOn);
+  EXPECT_EQ(r.exit_code, 0u) << r.err;
+  ASSERT_GE(r.err.size(), 2u);
+  EXPECT_EQ(r.err.substr(r.err.size() - 2), "\r\n");
+  size_t start = 0;
+  while (start < r.err.size()) {
+    const size_t end = r.err.find("\r\n", start);
+    ASSERT_NE(end, std::string::npos);
+    EXPECT_EQ(r.err.compare(start, 16, "zorvu-launcher: "), 0) << r.err.substr(start, end - start);
+    start = end + 2;
+  }
+  ExpectLinesInOrder(
+      r.err,
+      {L"launch data: cl\u00e9=caf\u00e9 (not read by this launcher)",
+       L"launch data: note=one%0D%0Azorvu-launcher: forged 100%25%1B[0m%E2%80%AE%09. (not read by "
+       L"this launcher)",
+       L"command line: \"" + bash +
+           L"\" -c \"\\\"$0\\\" \\\"$@\\\"\" C:\\s\\hello.sh a%0Ab %E2%80%AE"});
+  // The child still gets the arguments as they were.
+  EXPECT_EQ(Child(L"bash").argv.back(), L"\u202e");
+}
+
+// What is missing is named, and so is the search that takes the place of a
+// configured interpreter that is not there, with what it found.
+TEST_F(ExplainTest, WhatIsMissingAndWhatTakesItsPlace) {
+  const std::wstring beside = Fake(L"python.exe");
+  const std::wstring python_app = Stamp(L"py.exe", {{"binary_type", "Python"},
+                                                    {"workspace_name", "main"},
+                                                    {"symlink_runfiles_enabled", "0"},
+                                                    {"python_bin_path", "C:/nowhere/python.exe"},
+                                                    {"use_zip_file", "1"}});
+  ProcessResult python_run = Run(python_app, {}, kOn);
+  EXPECT_EQ(python_run.exit_code, 0u) << python_run.err;
+  ExpectLinesInOrder(
+      python_run.err,
+      {kVersionLine, L"executable: " + LongForm(python_app),
+       L"runfiles directory: " + AsciiLower(LongForm(python_app)) +
+           L".runfiles, beside the executable, which does not exist",
+       L"Rlocation C:/nowhere/python.exe: absolute, used as it is, which does not exist",
+       L"interpreter: C:/nowhere/python.exe does not exist: python.exe is searched for instead",
+       L"main file: " + dir / L"py.zip" + L", beside the executable, which does not exist",
+       L"search: python.exe found: " + beside});
+  EXPECT_EQ(python_run.err.find("zorvu-launcher: " + Utf8(kVersionLine) + "\r\n"), 0u);
+
+  const std::wstring bash_app = Stamp(L"sh.exe", {{"binary_type", "Bash"},
+                                                  {"workspace_name", "main"},
+                                                  {"symlink_runfiles_enabled", "0"},
+                                                  {"bash_bin_path", "main/tools/bash.exe"},
+                                                  {"bash_file_rlocationpath", "main/hello.sh"}});
+  const std::wstring rf = AsciiLower(LongForm(bash_app)) + L".runfiles";
+  ProcessResult bash_run =
+      Run(bash_app, {}, {{L"ZORVU_LAUNCHER_DEBUG", L"1"}, {L"PATH", dir / L"none"}});
+  EXPECT_EQ(bash_run.exit_code, 2u) << bash_run.err;
+  ExpectLinesInOrder(
+      bash_run.err,
+      {L"Rlocation main/tools/bash.exe: main/tools/bash.exe in the runfiles directory: " + rf +
+           L"/main/tools/bash.exe, which does not exist",
+       L"interpreter: " + rf +
+           L"/main/tools/bash.exe does not exist: bash.exe is searched for instead",
+       L"Rlocation main/hello.sh: main/hello.sh in the runfiles directory: " + rf +
+           L"/main/hello.sh, which does not exist",
+       L"search: no bash.exe in the launcher's directory, the system directories or PATH"});
 }
 
 // A long value is quoted as the failure messages quote text: its first

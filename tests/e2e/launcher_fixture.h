@@ -40,6 +40,12 @@ class LauncherTest : public ::testing::Test {
                     const EnvChanges& env = {}, const std::wstring& cwd = L"") {
     ProcessOptions options;
     options.cwd = cwd;
+    return RunWith(options, program, args, env);
+  }
+
+  // Run with options' directory and standard output.
+  ProcessResult RunWith(ProcessOptions options, const std::wstring& program,
+                        const std::vector<std::wstring>& args = {}, const EnvChanges& env = {}) {
     options.env = {{L"FAKE_RECORD_DIR", records()},
                    {L"RUNFILES_DIR", std::nullopt},
                    {L"RUNFILES_MANIFEST_FILE", std::nullopt},

@@ -67,12 +67,39 @@ void ReadAll(HANDLE pipe, std::string* out) {
   }
 }
 
+// The child's end of its standard output as options ask for it; the test's
+// end, when it reads one, in *out_read. False when it cannot be made.
+bool MakeStandardOutput(const ProcessOptions& options, ScopedHandle* out_read,
+                        ScopedHandle* out_write) {
+  switch (options.standard_output) {
+    case StandardOutput::kCaptured:
+      return MakePipe(out_read, out_write, false);
+    case StandardOutput::kNoHandle:
+      return true;
+    case StandardOutput::kReaderGone:
+      if (!MakePipe(out_read, out_write, false)) return false;
+      out_read->Reset();
+      return true;
+    case StandardOutput::kFile: {
+      SECURITY_ATTRIBUTES sa = {sizeof(sa), nullptr, TRUE};
+      *out_write = ScopedHandle(CreateFileW(options.output_file.c_str(), GENERIC_WRITE,
+                                            FILE_SHARE_READ | FILE_SHARE_WRITE, &sa, OPEN_EXISTING,
+                                            0, nullptr));
+      return out_write->IsValid();
+    }
+  }
+  return false;
+}
+
 ProcessResult RunProcessOnce(const std::wstring& command_line, const ProcessOptions& options) {
   ProcessResult result;
   result.exit_code = 0xFFFFFFFF;
   ScopedHandle out_read, out_write, err_read, err_write, in_write, in_read;
-  if (!MakePipe(&out_read, &out_write, false) || !MakePipe(&err_read, &err_write, false) ||
-      !MakePipe(&in_write, &in_read, true)) {
+  if (!MakeStandardOutput(options, &out_read, &out_write)) {
+    ADD_FAILURE() << "Cannot make the child's standard output: " << GetLastError();
+    return result;
+  }
+  if (!MakePipe(&err_read, &err_write, false) || !MakePipe(&in_write, &in_read, true)) {
     ADD_FAILURE() << "CreatePipe failed: " << GetLastError();
     return result;
   }
@@ -107,7 +134,8 @@ ProcessResult RunProcessOnce(const std::wstring& command_line, const ProcessOpti
   out_write.Reset();
   err_write.Reset();
   in_read.Reset();
-  std::thread out_reader(ReadAll, out_read.Get(), &result.out);
+  std::thread out_reader;
+  if (out_read.IsValid()) out_reader = std::thread(ReadAll, out_read.Get(), &result.out);
   std::thread err_reader(ReadAll, err_read.Get(), &result.err);
   if (!options.stdin_bytes.empty()) {
     DWORD written;
@@ -116,7 +144,7 @@ ProcessResult RunProcessOnce(const std::wstring& command_line, const ProcessOpti
   }
   in_write.Reset();
   WaitForSingleObject(process.Get(), INFINITE);
-  out_reader.join();
+  if (out_reader.joinable()) out_reader.join();
   err_reader.join();
   DWORD code = 0;
   GetExitCodeProcess(process.Get(), &code);

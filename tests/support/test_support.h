@@ -26,6 +26,14 @@ struct ProcessResult {
 // on top of the test's own.
 using EnvChanges = std::vector<std::pair<std::wstring, std::optional<std::wstring>>>;
 
+// Where the child's standard output goes.
+enum class StandardOutput {
+  kCaptured,    // a pipe the test reads into ProcessResult::out
+  kNoHandle,    // no handle at all
+  kReaderGone,  // a pipe whose reading end is closed before the child starts
+  kFile,        // ProcessOptions::output_file, opened for writing
+};
+
 struct ProcessOptions {
   EnvChanges env;
   std::wstring cwd;         // empty: the test's own
@@ -33,6 +41,8 @@ struct ProcessOptions {
   // The child gets no standard handles at all (null ones), as a windowed
   // program started from Explorer; out and err stay empty.
   bool without_standard_handles = false;
+  StandardOutput standard_output = StandardOutput::kCaptured;
+  std::wstring output_file = {};  // for StandardOutput::kFile
 };
 
 // Starts command_line as it stands (the caller quotes), captures both output
