@@ -18,9 +18,8 @@ template <typename Char>
 void ReportError(const Char* format, ...);
 template <typename Char>
 [[noreturn]] void ReportErrorAndExit(const Char* format, ...);
-// Ends the run as an uncaught exception did: "LAUNCHER ERROR: internal
-// failure: unexpected exception", reported as the other failures are, then
-// abort (exit code 3). It allocates nothing on its way to standard error,
+// Ends the run as an uncaught exception did: one internal-failure line,
+// reported as the other failures are, then abort (exit code 3). It allocates nothing on its way to standard error,
 // for it also ends a failed allocation.
 [[noreturn]] void EndWithInternalFailure();
 // The calling thread's last Windows error as 8-bit text; empty for 0.
