@@ -96,13 +96,15 @@ Passed: 5 passed, 0 failed, 5 skipped
         # No JUnit file at all (ctest never ran), and one that lists no failure.
         code, out, _ = run([("Windows", "Wine 8.0", 8, "missing.xml", 1),
                             ("Windows", "Wine 10.0", 8, "w10.xml", 1)],
-                           {"w10.xml": [PASS]})
+                           {"w10.xml": [PASS, LOCKS]})
         self.assertEqual(out.splitlines()[1:], [
-            "Windows  Wine 8.0              Wine 10.0",
-            "  all    ctest exit 8          ctest exit 8",
-            "  time   1 s                   1 s",
+            "Windows    Wine 8.0              Wine 10.0",
+            "  all      ctest exit 8          ctest exit 8",
+            "  time     1 s                   1 s",
+            "  L.Locks  -                     skipped [1]",
+            "  [1] locks do not block reads",
             "Not all passed: Windows (Wine 8.0); Windows (Wine 10.0)",
-            "FAILED: 1 passed, 2 failed, 0 skipped"])
+            "FAILED: 1 passed, 2 failed, 1 skipped"])
         self.assertEqual(code, 1)
 
     def test_a_failed_step_fails_the_whole(self):
