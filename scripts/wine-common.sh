@@ -2,7 +2,8 @@
 # its settings.
 #
 # The host's Wine, unless ZORVU_WINE_ROOT names a Debian root held mounted by
-# `debian-root with` (the build tree at its own path inside): then that root's
+# `debian-root with` (the build tree and the temporary directory at their own
+# paths inside, for the programs and the marks of wine-run): then that root's
 # Wine, run in the current directory. Each Wine has a prefix of its own in a
 # build tree, since a newer Wine upgrades a prefix and two servers must not
 # share one.
