@@ -31,5 +31,6 @@ set(CMAKE_SHARED_LINKER_FLAGS_INIT "-fuse-ld=lld -L${gcc_dir}")  # the tests' us
 # GCC's posix driver adds winpthreads itself; clang's does not.
 set(CMAKE_CXX_STANDARD_LIBRARIES "-lpthread")
 
-# Tests run under Wine through a wrapper that gives each build tree its own prefix.
+# Tests run under Wine through a wrapper that gives each build tree its own
+# prefix and picks the Wine (the host's or a Debian root's) at each run.
 set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../scripts/wine-run)

@@ -10,5 +10,6 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 # Packages too: a host package (the host's GoogleTest) cannot link into a Windows program.
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-# Tests run under Wine through a wrapper that gives each build tree its own prefix.
+# Tests run under Wine through a wrapper that gives each build tree its own
+# prefix and picks the Wine (the host's or a Debian root's) at each run.
 set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../scripts/wine-run)

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# consumer_test.sh ZIP TGZ VERSION BRIDGE_CLIENT [BRIDGE_ENV]: the release
+# consumer_test.sh ZIP TGZ VERSION BRIDGE_CLIENT WINE_RUN BUILD [BRIDGE_ENV]: the release
 # archives as a CMake user meets them. Unpacked into an empty directory,
 # each is a prefix that find_package(zorvu_launcher) accepts. With the
 # Linux one, the project in consumer/ stamps a Bash and a Python target
@@ -10,7 +10,9 @@
 # Exit 77: the archives were not made (scripts/package), or the bridge's
 # host service does not listen.
 set -euo pipefail
-zip=$1 tgz=$2 version=$3 bridge_client=$4 bridge_env=${5:-}
+zip=$1 tgz=$2 version=$3 bridge_client=$4 wine_run=$5 wine_build=$6 bridge_env=${7:-}
+# The test's build tree's Wine and prefix, whichever Wine this run uses.
+wine() { "$wine_run" --build "$wine_build" "$@"; }
 here=$(cd "$(dirname "$0")" && pwd)
 for archive in "$zip" "$tgz"; do
   if [ ! -f "$archive" ]; then

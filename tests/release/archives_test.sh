@@ -7,7 +7,9 @@
 # SHA256SUMS beside them holds their checksums. Exit 77: the archives were
 # not made (scripts/package).
 set -euo pipefail
-zip=$1 tgz=$2 version=$3 source=$4
+zip=$1 tgz=$2 version=$3 wine_run=$4 build=$5 source=$6
+# The build tree's Wine and prefix, whichever Wine this run uses.
+wine() { "$wine_run" --build "$build" "$@"; }
 for archive in "$zip" "$tgz"; do
   if [ ! -f "$archive" ]; then
     echo "skipped: $archive is missing; scripts/package makes the release archives"

@@ -11,8 +11,8 @@ import sys
 import tempfile
 import unittest
 
-LAUNCHER, STAMP_EXE, HOST_STAMP = sys.argv[1:4]
-del sys.argv[1:4]
+LAUNCHER, STAMP_EXE, HOST_STAMP, WINE_RUN, BUILD = sys.argv[1:6]
+del sys.argv[1:6]
 
 try:
     import pefile
@@ -48,7 +48,8 @@ class PeChecksum(unittest.TestCase):
     def stamp(self, tool, *args):
         """Runs one tool in the test's directory, with relative file names,
         which both systems read alike."""
-        command = ["wine", STAMP_EXE] if tool == "wine" else [HOST_STAMP]
+        # The build tree's Wine and prefix, whichever Wine this run uses.
+        command = [WINE_RUN, "--build", BUILD, STAMP_EXE] if tool == "wine" else [HOST_STAMP]
         r = subprocess.run(command + list(args), cwd=self.dir, capture_output=True, check=False)
         self.assertEqual(r.returncode, 0, r.stderr)
         self.assertEqual(r.stderr.replace(b"\r", b""), b"")
