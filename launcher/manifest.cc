@@ -1,4 +1,5 @@
 // Loading the runfiles manifest into the launcher.
+#include "launcher/explain.h"
 #include "launcher/launcher_base.h"
 #include "launcher/manifest_file.h"
 #include "launcher/util/error_reporting.h"
@@ -32,7 +33,7 @@ void BinaryLauncherBase::LoadManifest(const std::wstring& file,
   auto read = [this](const PieceSink& sink) {
     return ReadManifestFile(manifest_path, sink, CannotReadFile, &manifest_file);
   };
-  std::wstring bad_line;
+  BadManifestLine bad_line;
   // The map keeps the handler for later lookups, so it names the kept path.
   switch (manifest.Load(read, wanted, &bad_line, CannotHold, &manifest_file)) {
     case ManifestStatus::kOk:
@@ -42,7 +43,10 @@ void BinaryLauncherBase::LoadManifest(const std::wstring& file,
     case ManifestStatus::kCannotRead:
       CannotRead(file);
     case ManifestStatus::kBadLine:
-      ReportErrorAndExit("Wrong MANIFEST format at line: %ls", bad_line.c_str());
+      Explain(bad_line.text.empty() ? "manifest: line %zu is refused: it is empty"
+                                    : "manifest: line %zu is refused: it holds no blank",
+              bad_line.number);
+      ReportErrorAndExit("Wrong MANIFEST format at line: %ls", bad_line.text.c_str());
     case ManifestStatus::kCannotHold:
       CannotHold(&manifest_file);
   }
