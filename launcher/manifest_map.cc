@@ -87,6 +87,8 @@ HoldCheck ReplaceHoldCheck(HoldCheck check) {
   return previous;
 }
 
+bool CanHoldManifestBytes(size_t bytes) { return hold_check(bytes); }
+
 bool ManifestMap::CanHold(size_t bytes) const {
   if (hold_check(bytes)) return true;
   if (on_cannot_hold != nullptr) on_cannot_hold(context);

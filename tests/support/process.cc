@@ -59,15 +59,18 @@ bool MakePipe(ScopedHandle* parent_end, ScopedHandle* child_end, bool child_read
   return true;
 }
 
-void ReadAll(HANDLE pipe, std::string* out) {
+void ReadAll(HANDLE pipe, std::string* out,
+             const ErrWatcher* on_read) {
   char buffer[65536];
   DWORD got;
   while (ReadFile(pipe, buffer, sizeof(buffer), &got, nullptr) && got > 0) {
     out->append(buffer, got);
+    if (on_read != nullptr && *on_read) (*on_read)(*out);
   }
 }
 
-ProcessResult RunProcessOnce(const std::wstring& command_line, const ProcessOptions& options) {
+ProcessResult RunProcessOnce(const std::wstring& command_line, const ProcessOptions& options,
+                             const ErrWatcher& on_err) {
   ProcessResult result;
   result.exit_code = 0xFFFFFFFF;
   ScopedHandle out_read, out_write, err_read, err_write, in_write, in_read;
@@ -106,8 +109,8 @@ ProcessResult RunProcessOnce(const std::wstring& command_line, const ProcessOpti
   out_write.Reset();
   err_write.Reset();
   in_read.Reset();
-  std::thread out_reader(ReadAll, out_read.Get(), &result.out);
-  std::thread err_reader(ReadAll, err_read.Get(), &result.err);
+  std::thread out_reader(ReadAll, out_read.Get(), &result.out, nullptr);
+  std::thread err_reader(ReadAll, err_read.Get(), &result.err, &on_err);
   if (!options.stdin_bytes.empty()) {
     DWORD written;
     WriteFile(in_write.Get(), options.stdin_bytes.data(),
@@ -133,11 +136,12 @@ bool LauncherMetAStartRefusal(const ProcessResult& result) {
 
 }  // namespace
 
-ProcessResult RunProcess(const std::wstring& command_line, const ProcessOptions& options) {
-  ProcessResult result = RunProcessOnce(command_line, options);
+ProcessResult RunProcess(const std::wstring& command_line, const ProcessOptions& options,
+                         const ErrWatcher& on_err) {
+  ProcessResult result = RunProcessOnce(command_line, options, on_err);
   for (int attempt = 1; attempt < 5 && LauncherMetAStartRefusal(result); ++attempt) {
     Sleep(200);
-    result = RunProcessOnce(command_line, options);
+    result = RunProcessOnce(command_line, options, on_err);
   }
   return result;
 }
