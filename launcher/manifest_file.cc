@@ -67,7 +67,8 @@ ManifestStatus ReadManifestFile(const std::wstring& path, const PieceSink& sink)
   while (left > 0) {
     if (filled == capacity && !Grow(&buffer, &capacity)) return ManifestStatus::kCannotHold;
     char* const bytes = buffer.get();
-    const DWORD want = static_cast<DWORD>(std::min({uint64_t{capacity - filled}, left, kLargestRead}));
+    const DWORD want =
+        static_cast<DWORD>(std::min({uint64_t{capacity - filled}, left, kLargestRead}));
     DWORD read = 0;
     // Nothing read before the measured end: the file was cut short.
     if (!read_file(file.Get(), bytes + filled, want, &read, nullptr) || read == 0) {

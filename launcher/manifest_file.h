@@ -1,11 +1,13 @@
-// Reads the manifest file with ReadFile into one buffer of 1 MiB, reused for
-// every chunk, and hands each chunk's whole lines over as it arrives; a line
-// that the chunk's end cuts moves to the front of the buffer and goes with
-// the next chunk. Reading costs less than mapped views here, keeps no page
-// of the file as the launcher's own, and turns a file cut short or a failed
-// read into a failed call instead of a fault (under Wine a view past a new
-// end faults with an access violation). The file is closed again before the
-// launch goes on, so that a build may replace it while the program runs.
+// Reads the manifest file with ReadFile into one buffer of 256 KiB, reused
+// for every chunk, and hands each chunk's whole lines over as it arrives; a
+// line that the chunk's end cuts moves to the front of the buffer and goes
+// with the next chunk. Unlike mapped views, a read turns a file cut short or
+// a failed disk into a failed call instead of a fault (under Wine a view
+// past a new end faults with an access violation), and holds no more of the
+// file than the buffer. 256 KiB reads cost what 1 MiB reads cost under Wine
+// and fit a core's second-level cache, where the scan finds them. The file
+// is closed again before the launch goes on, so that a build may replace it
+// while the program runs.
 #ifndef LAUNCHER_MANIFEST_FILE_H_
 #define LAUNCHER_MANIFEST_FILE_H_
 
@@ -18,7 +20,7 @@
 
 namespace zorvu::launcher {
 
-constexpr size_t kManifestChunkSize = size_t{1} << 20;
+constexpr size_t kManifestChunkSize = size_t{256} << 10;
 
 // path: absolute, in Windows form. Shares reading and writing with others.
 // kCannotRead: a read failed, or the file's size changed while it was read;

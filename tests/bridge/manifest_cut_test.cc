@@ -121,14 +121,13 @@ TEST_F(BridgeManifestCutTest, AManifestCutShortOnTheHostWhileReadIsAReadError) {
   // Right before the launcher opens its manifest, it names its runfiles
   // directory.
   bool marked = false;
-  const ProcessResult r = RunProcess(
-      CommandLineOf({exe}), options, [&](const std::string& err) {
-        if (marked || err.find("zorvu-launcher: runfiles directory: ") == std::string::npos) {
-          return;
-        }
-        marked = true;
-        WriteFileBytes(marker, "");
-      });
+  const ProcessResult r = RunProcess(CommandLineOf({exe}), options, [&](const std::string& err) {
+    if (marked || err.find("zorvu-launcher: runfiles directory: ") == std::string::npos) {
+      return;
+    }
+    marked = true;
+    WriteFileBytes(marker, "");
+  });
   if (!marked) WriteFileBytes(marker, "");
   cutter.join();
   ASSERT_EQ(cut.exit_code, 0u) << cut.err;

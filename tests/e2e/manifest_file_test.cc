@@ -198,8 +198,8 @@ TEST_F(ManifestFileTest, AFileCutShortWhileReadIsAReadError) {
 // The stand-in grows the file after its first read: whether the file is
 // one chunk or more, the read past the measured end finds the growth.
 TEST_F(ManifestFileTest, AFileThatGrowsWhileReadIsAReadError) {
-  for (size_t size : {size_t{100}, kManifestChunkSize - 1, kManifestChunkSize,
-                      kManifestChunkSize * 2 + 5}) {
+  for (size_t size :
+       {size_t{100}, kManifestChunkSize - 1, kManifestChunkSize, kManifestChunkSize * 2 + 5}) {
     SCOPED_TRACE(size);
     const std::wstring path = Write(LinesOf(size));
     UseStandIn(0, MAXDWORD);
@@ -213,10 +213,10 @@ TEST_F(ManifestFileTest, AFileThatGrowsWhileReadIsAReadError) {
 }
 
 // The buffer doubles for a line longer than a chunk, as far as memory holds.
-bool HoldUpTo2MiB(size_t bytes) { return bytes <= (size_t{2} << 20); }
+bool HoldUpToTwoChunks(size_t bytes) { return bytes <= 2 * kManifestChunkSize; }
 
 TEST_F(ManifestFileTest, ALineLongerThanMemoryHoldsCannotBeHeld) {
-  launcher::ReplaceHoldCheck(HoldUpTo2MiB);
+  launcher::ReplaceHoldCheck(HoldUpToTwoChunks);
   const std::string fits = "ws/a " + std::string(kManifestChunkSize * 3 / 2, 'x') + "\nws/b y\n";
   ExpectWholeLines(ReadPieces(Write(fits)), fits);
   const std::string too_long = "ws/a " + std::string(kManifestChunkSize * 5 / 2, 'x') + "\n";

@@ -293,9 +293,9 @@ CHILD_CASE(ManifestValueTooBigToHold) {
 }
 
 // A line longer than the read buffer doubles it, up to what can be held.
-bool HoldUpTo2MiB(size_t bytes) { return bytes <= (size_t{2} << 20); }
+bool HoldUpToTwoChunks(size_t bytes) { return bytes <= 2 * launcher::kManifestChunkSize; }
 CHILD_CASE(ManifestLineTooLongToHold) {
-  launcher::ReplaceHoldCheck(HoldUpTo2MiB);
+  launcher::ReplaceHoldCheck(HoldUpToTwoChunks);
   ConstructPythonLauncher();
 }
 
@@ -380,7 +380,7 @@ TEST_F(RunfilesTest, AbsolutePathsAreNotResolved) {
   EXPECT_EQ(MainFileOf(Child(L"python")), L"C:/python/main.py");
 }
 
-// The launcher reads its manifest in chunks of 1 MiB.
+// The launcher reads its manifest in chunks, far shorter than some lines.
 TEST_F(RunfilesTest, LongManifestsAcrossReadWindows) {
   std::string many_lines;
   for (int i = 0; i < 300000; ++i) {
