@@ -1,12 +1,15 @@
 // Start-up cost of the launcher, measured against starting the child directly,
 // against a launcher that does nothing but CreateProcessW and wait, and
-// against one that also reads the biggest manifest once (the least any
-// launcher that checks every line can cost); the windowed launcher against
-// the console one for the same small target; and a JVM target whose long
-// classpath becomes a classpath jar against the same target as Java 9+.
-// Usage: launch_bench [repetitions [work_dir]]   (programs are taken from its
-// own folder; with work_dir the targets are made there and kept; without,
-// the classpath trees stay in the temporary folder)
+// against two that also read the biggest manifests once: the data floor
+// (ReadFile into one reused 1 MiB buffer) and the scan floor (that, and a
+// count of line ends), the least any launcher that checks every line costs;
+// the windowed launcher against the console one for the same small target;
+// and a JVM target whose long classpath becomes a classpath jar against the
+// same target as Java 9+.
+// Usage: launch_bench [repetitions [work_dir [before]]]   (programs are taken
+// from its own folder; with work_dir the targets are made there and kept;
+// before: another launcher.exe, stamped for the biggest manifests too;
+// without work_dir, the classpath trees stay in the temporary folder)
 #include <windows.h>
 #include <psapi.h>
 
@@ -66,16 +69,15 @@ std::string ManifestText(size_t lines) {
   return manifest;
 }
 
-// Stamps the launcher (launcher.exe unless named) as work\name.exe with its
-// manifest beside it: the given text, or, when shared names a file, that
-// very file (a hard link, so that both targets read the same cached bytes).
-std::wstring MakeTarget(const std::wstring& work, const std::wstring& own_dir,
+// Stamps launcher as work\name.exe with its manifest beside it: the given
+// text, or, when shared names a file, that very file (a hard link, so that
+// both targets read the same cached bytes).
+std::wstring MakeTarget(const std::wstring& work, const std::wstring& launcher,
                         const std::wstring& name,
                         const std::vector<zorvu::launch_data::Record>& records,
-                        const std::string& manifest, const std::wstring& shared = L"",
-                        const std::wstring& launcher = L"launcher.exe") {
+                        const std::string& manifest, const std::wstring& shared = L"") {
   std::wstring exe = work + L"\\" + name + L".exe";
-  WriteAll(exe, ReadAll(own_dir + L"\\" + launcher) + zorvu::launch_data::EncodeBlock(records));
+  WriteAll(exe, ReadAll(launcher) + zorvu::launch_data::EncodeBlock(records));
   CreateDirectoryW((exe + L".runfiles").c_str(), nullptr);
   const std::wstring manifest_file = exe + L".runfiles\\MANIFEST";
   if (shared.empty() || !CreateHardLinkW(manifest_file.c_str(), shared.c_str(), nullptr)) {
@@ -84,13 +86,13 @@ std::wstring MakeTarget(const std::wstring& work, const std::wstring& own_dir,
   return exe;
 }
 
-// A Python target whose interpreter is the trivial child, stamped from
-// launcher (console or windowed).
+// A Python target whose interpreter is the trivial child; with shared, a
+// copy of launcher named prefix + "py" + lines that reads that manifest.
 std::wstring MakePythonTarget(const std::wstring& work, const std::wstring& own_dir, size_t lines,
-                              const std::wstring& launcher = L"launcher.exe") {
-  const std::wstring kind = launcher == L"launcher.exe" ? L"py" : L"pyw";
+                              const std::wstring& launcher, const std::wstring& prefix = L"",
+                              const std::wstring& shared = L"") {
   return MakeTarget(
-      work, own_dir, kind + std::to_wstring(lines),
+      work, launcher, prefix + L"py" + std::to_wstring(lines),
       {
           {"binary_type", "Python"},
           {"workspace_name", "ws"},
@@ -98,7 +100,7 @@ std::wstring MakePythonTarget(const std::wstring& work, const std::wstring& own_
           {"python_bin_path", mintu_util::WstringToCstring(own_dir + L"\\trivial_child.exe")},
           {"python_file_short_path", "app/main.py"},
       },
-      ManifestText(lines), L"", launcher);
+      shared.empty() ? ManifestText(lines) : "", shared);
 }
 
 // A JVM target whose java is the trivial child, with every jar of the
@@ -112,7 +114,7 @@ std::wstring MakeJavaTarget(const std::wstring& work, const std::wstring& own_di
     classpath += "lib/jar" + std::to_string(i) + "/lib.jar";
   }
   return MakeTarget(
-      work, own_dir, L"java" + std::to_wstring(lines),
+      work, own_dir + L"\\launcher.exe", L"java" + std::to_wstring(lines),
       {
           {"binary_type", "Java"},
           {"workspace_name", "ws"},
@@ -146,7 +148,7 @@ std::vector<std::wstring> MakeShortenedTargets(const std::wstring& work,
   std::wstring shared;
   for (const char* version : {"8", "17"}) {
     targets.push_back(MakeTarget(
-        work, own_dir, L"java" + std::wstring(version, version + strlen(version)) + L"_" +
+        work, own_dir + L"\\launcher.exe", L"java" + std::wstring(version, version + strlen(version)) + L"_" +
                            std::to_wstring(entries),
         {
             {"binary_type", "Java"},
@@ -251,6 +253,8 @@ void PrintWindowedAgainstConsole(const Config& console, const Config& windowed,
 
 }  // namespace
 
+std::wstring Quoted(const std::wstring& text) { return L"\"" + text + L"\""; }
+
 int wmain(int argc, wchar_t** argv) {
   int repetitions = argc > 1 ? _wtoi(argv[1]) : 21;
   std::wstring own_dir = OwnDir();
@@ -261,33 +265,53 @@ int wmain(int argc, wchar_t** argv) {
       keep ? std::wstring(argv[2])
            : std::wstring(temp) + L"zorvu-bench-" + std::to_wstring(GetCurrentProcessId());
   CreateDirectoryW(work.c_str(), nullptr);
+  const std::wstring before = argc > 3 ? argv[3] : L"";
+  const std::wstring launcher = own_dir + L"\\launcher.exe";
 
-  std::wstring child = L"\"" + own_dir + L"\\trivial_child.exe\"";
+  const std::wstring child = Quoted(own_dir + L"\\trivial_child.exe");
   std::vector<Config> configs = {
       {"(a) child directly", child, {}},
-      {"(b) minimal launcher", L"\"" + own_dir + L"\\minimal_launcher.exe\" " + child, {}},
+      {"(b) minimal launcher", Quoted(own_dir + L"\\minimal_launcher.exe") + L" " + child, {}},
   };
+  std::vector<size_t> sizes = {0, 0};  // each row's manifest lines, for its floors
   std::vector<std::wstring> made;
-  for (size_t lines : {10, 10000, 100000, 1000000}) {
-    made.push_back(MakePythonTarget(work, own_dir, lines));
-    configs.push_back(
-        {"(c) Python, " + std::to_string(lines) + " lines", L"\"" + made.back() + L"\"", {}});
+  auto manifest_of = [](const std::wstring& exe) { return exe + L".runfiles\\MANIFEST"; };
+  std::wstring big_manifest;
+  for (size_t lines : {10, 10000, 100000, 1000000, 4000000}) {
+    made.push_back(MakePythonTarget(work, own_dir, lines, launcher));
+    if (lines == 1000000) big_manifest = manifest_of(made.back());
+    configs.push_back({"(c) Python, " + std::to_string(lines) + " lines", Quoted(made.back()), {}});
+    sizes.push_back(lines);
+    if (lines < 1000000) continue;
+    const std::wstring manifest = manifest_of(made.back());
+    if (!before.empty()) {
+      made.push_back(MakePythonTarget(work, own_dir, lines, before, L"before-", manifest));
+      configs.push_back(
+          {"(c) before, " + std::to_string(lines) + " lines", Quoted(made.back()), {}});
+      sizes.push_back(lines);
+    }
+    const std::wstring floor = Quoted(own_dir + L"\\read_floor.exe");
+    for (const char* kind : {"data", "scan"}) {
+      configs.push_back(
+          {"(d) " + std::string(kind) + " floor, " + std::to_string(lines) + " lines",
+           floor + L" " + mintu_util::CstringToWstring(kind) + L" " + Quoted(manifest) + L" " + child,
+           {}});
+      sizes.push_back(lines);
+    }
+    // What the launcher's own chunk size reads in, for comparison.
+    configs.push_back({"(d) 256 KiB reads, " + std::to_string(lines) + " lines",
+                       floor + L" data " + Quoted(manifest) + L" " + child + L" 256",
+                       {}});
+    sizes.push_back(lines);
   }
-  const std::wstring mid_manifest = made[2] + L".runfiles\\MANIFEST";
-  configs.push_back({"(d) read floor, 100000 lines",
-                     L"\"" + own_dir + L"\\read_floor.exe\" \"" + mid_manifest + L"\" " + child,
-                     {}});
-  const std::wstring big_manifest = made.back() + L".runfiles\\MANIFEST";
-  configs.push_back({"(d) read floor, 1000000 lines",
-                     L"\"" + own_dir + L"\\read_floor.exe\" \"" + big_manifest + L"\" " + child,
-                     {}});
   made.push_back(MakeJavaTarget(work, own_dir, 1000000, big_manifest));
-  configs.push_back({"(e) Java, 500 jars, 1000000 lines",
-                     L"\"" + made.back() + L"\" --classpath_limit=1000000",
-                     {}});
-  const size_t kMinimal = 1, kFloor = configs.size() - 2, kConsoleSmall = 2;
-  made.push_back(MakePythonTarget(work, own_dir, 10, L"launcherw.exe"));
-  configs.push_back({"(f) windowed, Python, 10 lines", L"\"" + made.back() + L"\"", {}});
+  configs.push_back(
+      {"(e) Java, 500 jars, 1000000 lines", Quoted(made.back()) + L" --classpath_limit=1000000", {}});
+  sizes.push_back(1000000);
+  const size_t kMinimal = 1, kConsoleSmall = 2;
+  made.push_back(MakePythonTarget(work, own_dir, 10, own_dir + L"\\launcherw.exe", L"w"));
+  configs.push_back({"(f) windowed, Python, 10 lines", Quoted(made.back()), {}});
+  sizes.push_back(0);
   const size_t kWindowedSmall = configs.size() - 1;
   // Pairs of rows: the Java 8 target (classpath jar), then as Java 9+.
   std::vector<size_t> shortened;
@@ -298,8 +322,9 @@ int wmain(int argc, wchar_t** argv) {
       configs.push_back({std::string(shortened.size() % 2 ? "(g) Java 8, " : "(g) Java 9+, ") +
                              std::to_string(entries) + " entries" +
                              (shortened.size() % 2 ? ", jar" : ", flag file"),
-                         L"\"" + exe + L"\"",
+                         Quoted(exe),
                          {}});
+      sizes.push_back(0);
     }
   }
   for (Config& config : configs) RunOnce(&config);  // warm the file cache
@@ -314,16 +339,25 @@ int wmain(int argc, wchar_t** argv) {
     for (size_t i : order) configs[i].millis.push_back(RunOnce(&configs[i]));
   }
 
-  printf("%d interleaved repetitions in shuffled order; medians, and their ratios to (b) and (d):\n", repetitions);
+  printf("%d interleaved repetitions in shuffled order; medians, and their ratios to (b) and to "
+         "the data and scan floors of the same size:\n",
+         repetitions);
   const double minimal = Median(configs[kMinimal].millis);
-  const double floor = Median(configs[kFloor].millis);
+  auto floor_of = [&](const char* kind, size_t lines) {
+    const std::string name = std::string("(d) ") + kind + " floor, " + std::to_string(lines) + " lines";
+    for (const Config& config : configs) {
+      if (config.name == name) return Median(config.millis);
+    }
+    return 0.0;
+  };
   bool working_set_reported = false;
-  for (const Config& config : configs) {
+  for (size_t i = 0; i < configs.size(); ++i) {
+    const Config& config = configs[i];
     const double median = Median(config.millis);
     printf("  %-36s %9.2f ms", config.name.c_str(), median);
-    if (&config - &configs[0] > static_cast<ptrdiff_t>(kMinimal)) {
-      printf("  %6.2fx (b)  %6.2fx (d)", median / minimal, median / floor);
-    }
+    if (i > kMinimal) printf("  %6.2fx (b)", median / minimal);
+    const double data = floor_of("data", sizes[i]), scan = floor_of("scan", sizes[i]);
+    if (data > 0) printf("  %6.2fx data  %6.2fx scan", median / data, median / scan);
     if (config.peak_working_set) {
       printf("  peak working set %7.1f MiB", config.peak_working_set / 1048576.0);
       working_set_reported = true;
@@ -341,7 +375,7 @@ int wmain(int argc, wchar_t** argv) {
   }
   if (keep) return 0;
   for (const std::wstring& exe : made) {
-    DeleteFileW((exe + L".runfiles\\MANIFEST").c_str());
+    DeleteFileW(manifest_of(exe).c_str());
     RemoveDirectoryW((exe + L".runfiles").c_str());
     DeleteFileW(exe.c_str());
   }

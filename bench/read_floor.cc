@@ -1,71 +1,67 @@
-// The floor for a launcher that must see every line of its manifest: map the
-// manifest, visit each line end, then start the program and wait. The
-// fastest ways measured here: a mapping (reading in 1 MiB blocks was
-// slower), and a bit for each LF of 64 bytes at a time, visited in order
-// (a search for each LF, or this C runtime's memchr, was slower).
-// Usage: read_floor MANIFEST PROGRAM
-#include <emmintrin.h>
-
+// The floors for a launcher that must see every line of its manifest, then
+// start the program and wait. "data": read the file with ReadFile into one
+// reused buffer of 1 MiB, the cheapest way to get its bytes here (mapped
+// windows cost more time and resident memory). "scan": that, and a count of
+// its line ends, 64 bytes at a time, the least a launcher that checks every
+// line can add.
+// Usage: read_floor data|scan MANIFEST PROGRAM [KIB]   (KIB: the buffer's
+// size in KiB, 1024 by default)
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <cwchar>
+#include <memory>
 
 #include "bench/run_child.h"
 
+// SSE2 compares where every processor of the platform has them (x86-64).
+#if defined(__SSE2__) || defined(_M_X64)
+#define READ_FLOOR_SSE2 1
+#include <emmintrin.h>
+#endif
+
 namespace {
 
+#ifdef READ_FLOOR_SSE2
 uint64_t LineFeedBits(const char* p) {
   const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
   return static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8('\n'))));
 }
+#endif
 
-// The longest line of [begin, end), so that each line end is visited and
-// the search cannot be left out.
-size_t LongestLine(const char* begin, const char* end) {
-  size_t longest = 0;
-  const char* line = begin;
-  const char* p = begin;
+size_t LineEnds(const char* p, const char* end) {
+  size_t count = 0;
+#ifdef READ_FLOOR_SSE2
   for (; end - p >= 64; p += 64) {
-    uint64_t bits = LineFeedBits(p) | LineFeedBits(p + 16) << 16 | LineFeedBits(p + 32) << 32 |
-                    LineFeedBits(p + 48) << 48;
-    for (; bits != 0; bits &= bits - 1) {
-      const char* const line_end = p + std::countr_zero(bits);
-      if (static_cast<size_t>(line_end - line) > longest) longest = line_end - line;
-      line = line_end + 1;
-    }
+    count += std::popcount(LineFeedBits(p) | LineFeedBits(p + 16) << 16 |
+                           LineFeedBits(p + 32) << 32 | LineFeedBits(p + 48) << 48);
   }
-  for (; p < end; ++p) {
-    if (*p != '\n') continue;
-    if (static_cast<size_t>(p - line) > longest) longest = p - line;
-    line = p + 1;
-  }
-  return std::max(longest, static_cast<size_t>(end - line));
+#endif
+  return count + static_cast<size_t>(std::count(p, end, '\n'));
 }
 
-// The longest line of the file at path; 0 when it cannot be read.
-size_t LongestLineOf(const wchar_t* path) {
+// The bytes read, plus the line ends counted when scan is set; 0 when the
+// file cannot be read.
+uint64_t ReadAll(const wchar_t* path, bool scan, DWORD size) {
   HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return 0;
-  LARGE_INTEGER size = {};
-  GetFileSizeEx(file, &size);
-  size_t longest = 0;
-  HANDLE mapping =
-      size.QuadPart > 0 ? CreateFileMappingW(file, nullptr, PAGE_READONLY, 0, 0, nullptr) : nullptr;
-  if (mapping != nullptr) {
-    const char* view = static_cast<const char*>(MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0));
-    longest = LongestLine(view, view + size.QuadPart);
-    UnmapViewOfFile(view);
-    CloseHandle(mapping);
+  const std::unique_ptr<char[]> buffer(new char[size]);
+  uint64_t total = 0;
+  DWORD read = 0;
+  while (ReadFile(file, buffer.get(), size, &read, nullptr) && read > 0) {
+    total += read;
+    if (scan) total += LineEnds(buffer.get(), buffer.get() + read);
   }
   CloseHandle(file);
-  return longest;
+  return total;
 }
 
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-  if (argc < 3) return 2;
-  if (LongestLineOf(argv[1]) == 0) return 3;
-  return RunChild(argv[2]);
+  if (argc < 4) return 2;
+  const DWORD kib = argc > 4 ? static_cast<DWORD>(_wtoi(argv[4])) : 1024;
+  if (kib == 0 || ReadAll(argv[2], std::wcscmp(argv[1], L"scan") == 0, kib << 10) == 0) return 3;
+  return RunChild(argv[3]);
 }

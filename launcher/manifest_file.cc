@@ -1,78 +1,56 @@
 #include "launcher/manifest_file.h"
 
-#include <windows.h>
-
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <memory>
+#include <new>
 
 #include "src/main/cpp/util/scoped_handle.h"
 
 namespace zorvu::launcher {
 namespace {
 
-constexpr size_t kWindowSize = size_t{16} << 20;
+ReadFileCall read_file = &::ReadFile;
+// Below the largest count one ReadFile takes.
+constexpr uint64_t kLargestRead = uint64_t{1} << 30;
 
-struct MappedViewTraits {
-  using Value = const void*;
-  static Value Invalid() { return nullptr; }
-  static bool IsValid(Value v) { return v != nullptr; }
-  static void Close(Value v) { ::UnmapViewOfFile(v); }
-};
-using ScopedView = mintu_util::ScopedObject<MappedViewTraits>;
-
-// The last LF in [begin, end), or null; lines are short, so this is quick.
-const char* LastLineFeed(const char* begin, const char* end) {
+// One past the last LF in [begin, end), or null; lines are short, so this is quick.
+const char* AfterLastLineFeed(const char* begin, const char* end) {
   for (const char* p = end; p != begin; --p) {
-    if (p[-1] == '\n') return p - 1;
+    if (p[-1] == '\n') return p;
   }
   return nullptr;
 }
 
-// While it lives, an in-page error inside its window calls the handler. A
-// vectored handler, as MinGW has no __try; the launcher runs one thread.
-class InPageErrorGuard {
- public:
-  InPageErrorGuard(ReadErrorHandler handler, const void* context)
-      : handler(handler), context(context) {
-    active = this;
-    registration = AddVectoredExceptionHandler(1, &Handle);
-  }
-  ~InPageErrorGuard() {
-    if (registration != nullptr) RemoveVectoredExceptionHandler(registration);
-    active = nullptr;
-  }
-  InPageErrorGuard(const InPageErrorGuard&) = delete;
-  InPageErrorGuard& operator=(const InPageErrorGuard&) = delete;
+// Doubles the buffer for a line that fills it, keeping its bytes.
+bool Grow(std::unique_ptr<char[]>* buffer, size_t* capacity) {
+  if (*capacity > SIZE_MAX / 2 || !CanHoldManifestBytes(*capacity * 2)) return false;
+  std::unique_ptr<char[]> bigger(new (std::nothrow) char[*capacity * 2]);
+  if (bigger == nullptr) return false;
+  std::memcpy(bigger.get(), buffer->get(), *capacity);
+  *buffer = std::move(bigger);
+  *capacity *= 2;
+  return true;
+}
 
-  void Watch(std::string_view piece) { window = piece; }
-
- private:
-  static LONG CALLBACK Handle(EXCEPTION_POINTERS* info) {
-    const EXCEPTION_RECORD* record = info->ExceptionRecord;
-    if (active != nullptr && record->ExceptionCode == EXCEPTION_IN_PAGE_ERROR &&
-        record->NumberParameters >= 2) {
-      const auto address = static_cast<uintptr_t>(record->ExceptionInformation[1]);
-      const auto begin = reinterpret_cast<uintptr_t>(active->window.data());
-      if (address >= begin && address - begin < active->window.size()) {
-        active->handler(active->context);
-      }
-    }
-    return EXCEPTION_CONTINUE_SEARCH;
-  }
-
-  static InPageErrorGuard* active;
-  ReadErrorHandler handler;
-  const void* context;
-  void* registration = nullptr;
-  std::string_view window;
-};
-
-InPageErrorGuard* InPageErrorGuard::active = nullptr;
+// Whether a read past what was measured finds nothing: a file that grew
+// while it was read is not taken as it was measured.
+bool AtEnd(HANDLE file) {
+  char probe;
+  DWORD read = 0;
+  return read_file(file, &probe, 1, &read, nullptr) && read == 0;
+}
 
 }  // namespace
 
-ManifestStatus ReadManifestFile(const std::wstring& path, const PieceSink& sink,
-                                ReadErrorHandler on_read_error, const void* context) {
+ReadFileCall ReplaceManifestReadFile(ReadFileCall call) {
+  const ReadFileCall previous = read_file;
+  read_file = call;
+  return previous;
+}
+
+ManifestStatus ReadManifestFile(const std::wstring& path, const PieceSink& sink) {
   mintu_util::ScopedHandle file(CreateFileW(path.c_str(), GENERIC_READ,
                                             FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -81,42 +59,35 @@ ManifestStatus ReadManifestFile(const std::wstring& path, const PieceSink& sink,
   if (!GetFileSizeEx(file.Get(), &file_size) || file_size.QuadPart < 0) {
     return ManifestStatus::kCannotRead;
   }
-  // A file of no bytes cannot be mapped, and has no lines.
-  if (file_size.QuadPart == 0) return ManifestStatus::kOk;
-  // With the size given, a file that shrank since it was measured is refused
-  // instead of leaving views longer than the file.
-  mintu_util::ScopedHandle mapping(CreateFileMappingW(
-      file.Get(), nullptr, PAGE_READONLY, file_size.HighPart, file_size.LowPart, nullptr));
-  if (!mapping.IsValid()) return ManifestStatus::kCannotRead;
-  SYSTEM_INFO system;
-  GetSystemInfo(&system);
-  const uint64_t granularity = system.dwAllocationGranularity;  // where views may start
-  const uint64_t size = static_cast<uint64_t>(file_size.QuadPart);
-  InPageErrorGuard guard(on_read_error, context);
-  size_t window = kWindowSize;
-  for (uint64_t offset = 0; offset < size;) {
-    const uint64_t base = offset - offset % granularity;
-    const size_t length = static_cast<size_t>(std::min<uint64_t>(window, size - base));
-    ScopedView view(MapViewOfFile(mapping.Get(), FILE_MAP_READ, static_cast<DWORD>(base >> 32),
-                                  static_cast<DWORD>(base), length));
-    if (!view.IsValid()) return ManifestStatus::kCannotRead;
-    const char* const bytes = static_cast<const char*>(view.Get());
-    const char* const begin = bytes + (offset - base);
-    const char* end = bytes + length;
-    if (base + length < size) {
-      // Whole lines only; a line longer than the window takes a bigger one.
-      const char* last = LastLineFeed(begin, end);
-      if (last == nullptr) {
-        window *= 2;
-        continue;
-      }
-      end = last + 1;
+  uint64_t left = static_cast<uint64_t>(file_size.QuadPart);
+  size_t capacity = kManifestChunkSize;
+  std::unique_ptr<char[]> buffer(new (std::nothrow) char[capacity]);
+  if (buffer == nullptr) return ManifestStatus::kCannotHold;
+  size_t filled = 0;  // a line the last chunk cut, then what was read since
+  while (left > 0) {
+    if (filled == capacity && !Grow(&buffer, &capacity)) return ManifestStatus::kCannotHold;
+    char* const bytes = buffer.get();
+    const DWORD want =
+        static_cast<DWORD>(std::min({uint64_t{capacity - filled}, left, kLargestRead}));
+    DWORD read = 0;
+    // Nothing read before the measured end: the file was cut short.
+    if (!read_file(file.Get(), bytes + filled, want, &read, nullptr) || read == 0) {
+      return ManifestStatus::kCannotRead;
     }
-    const std::string_view piece(begin, static_cast<size_t>(end - begin));
-    guard.Watch(piece);
-    if (!sink(piece)) break;
-    offset += static_cast<uint64_t>(end - begin);
+    const char* const fresh = bytes + filled;
+    filled += read;
+    left -= read;
+    // The last chunk goes over whole, once the end is confirmed.
+    if (left == 0) break;
+    const char* const cut = AfterLastLineFeed(fresh, bytes + filled);
+    if (cut == nullptr) continue;
+    const size_t whole = static_cast<size_t>(cut - bytes);
+    if (!sink(std::string_view(bytes, whole))) return ManifestStatus::kOk;
+    filled -= whole;
+    std::memmove(bytes, cut, filled);
   }
+  if (!AtEnd(file.Get())) return ManifestStatus::kCannotRead;
+  if (filled > 0) sink(std::string_view(buffer.get(), filled));
   return ManifestStatus::kOk;
 }
 

@@ -1,29 +1,39 @@
-// Reads the manifest file through read-only mapped windows of 16 MiB:
-// nothing is copied, the pages are the system's file cache rather than the
-// launcher's own memory, and each window is let go once it has been
-// scanned, so a manifest of any size costs at most a window of resident memory.
-// Smaller windows cost more under Wine (61 MiB in 4 MiB windows: 28 ms, in
-// 16 MiB windows or one view: 22 ms). The file is closed again before the
-// launch goes on, so that a build may replace it while the launched program
-// runs.
+// Reads the manifest file with ReadFile into one buffer of 256 KiB, reused
+// for every chunk, and hands each chunk's whole lines over as it arrives; a
+// line that the chunk's end cuts moves to the front of the buffer and goes
+// with the next chunk. Unlike mapped views, a read turns a file cut short or
+// a failed disk into a failed call instead of a fault (under Wine a view
+// past a new end faults with an access violation), and holds no more of the
+// file than the buffer. 256 KiB reads cost what 1 MiB reads cost under Wine
+// and fit a core's second-level cache, where the scan finds them. The file
+// is closed again before the launch goes on, so that a build may replace it
+// while the program runs.
 #ifndef LAUNCHER_MANIFEST_FILE_H_
 #define LAUNCHER_MANIFEST_FILE_H_
 
+#include <windows.h>
+
+#include <cstddef>
 #include <string>
 
 #include "launcher/manifest_map.h"
 
 namespace zorvu::launcher {
 
-// Ends the run; called with the context given to ReadManifestFile.
-using ReadErrorHandler = void (*)(const void* context);
+constexpr size_t kManifestChunkSize = size_t{256} << 10;
 
 // path: absolute, in Windows form. Shares reading and writing with others.
-// A read error in a mapped page (a network drive gone, a bad sector) comes as
-// an exception, not as a failed read: one inside the piece that sink is
-// given calls on_read_error instead.
-ManifestStatus ReadManifestFile(const std::wstring& path, const PieceSink& sink,
-                                ReadErrorHandler on_read_error, const void* context);
+// kCannotRead: a read failed, or the file's size changed while it was read;
+// kCannotHold: a line longer than the buffer, which doubles for it, cannot
+// be held. After either, the pieces already handed over are not the whole
+// manifest.
+ManifestStatus ReadManifestFile(const std::wstring& path, const PieceSink& sink);
+
+// The ReadFile that reads manifests. A stand-in lets tests fail a later
+// read, which a healthy disk never does; returns the one it replaces.
+using ReadFileCall = BOOL(WINAPI*)(HANDLE file, LPVOID buffer, DWORD size, LPDWORD read,
+                                   LPOVERLAPPED overlapped);
+ReadFileCall ReplaceManifestReadFile(ReadFileCall call);
 
 }  // namespace zorvu::launcher
 

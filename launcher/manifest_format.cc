@@ -181,6 +181,7 @@ ScanResult ScanManifest(std::string_view bytes, const KeySet& keys, Utf8Repair r
   const char* line = bytes.data();
   const char* blank = nullptr;   // the line's, once found
   size_t found = KeySet::kNone;  // the key whose value the line is
+  size_t lines = 0;
   for (const char* block = bytes.data(); block < end; block += kBlock) {
     const size_t left = static_cast<size_t>(end - block);
     // The last, short block is padded; one call of Marks for both, which
@@ -204,6 +205,7 @@ ScanResult ScanManifest(std::string_view bytes, const KeySet& keys, Utf8Repair r
         }
         line = p + 1;
         blank = nullptr;
+        ++lines;
       } else if (*p == ' ') {
         blank = p;
         if (missing == 0) continue;
@@ -223,10 +225,12 @@ ScanResult ScanManifest(std::string_view bytes, const KeySet& keys, Utf8Repair r
       } else if (*p == '\n' || *p == '\0') {
         result.ok = false;
         result.bad_line = BadLine(line, p, end);
+        result.lines = lines;
         return result;
       }
     }
   }
+  result.lines = lines;
   if (blank == nullptr && line < end) {
     result.ok = false;
     result.bad_line = BadLine(line, end, end);

@@ -73,6 +73,8 @@ struct ScanResult {
   bool ok = true;
   // When not ok: the text of the first bad line.
   std::string_view bad_line;
+  // The LFs passed: all of them, or when not ok those before the bad line.
+  size_t lines = 0;
   // For each key of the set, by its index: the real path of the first line
   // that lists it, a view into the scanned bytes.
   std::vector<std::optional<std::string_view>> values;

@@ -87,6 +87,8 @@ HoldCheck ReplaceHoldCheck(HoldCheck check) {
   return previous;
 }
 
+bool CanHoldManifestBytes(size_t bytes) { return hold_check(bytes); }
+
 bool ManifestMap::CanHold(size_t bytes) const {
   if (hold_check(bytes)) return true;
   if (on_cannot_hold != nullptr) on_cannot_hold(context);
@@ -94,7 +96,7 @@ bool ManifestMap::CanHold(size_t bytes) const {
 }
 
 ManifestStatus ManifestMap::Load(ManifestReader manifest_reader,
-                                 const std::vector<std::wstring>& wanted, std::wstring* bad_line,
+                                 const std::vector<std::wstring>& wanted, BadManifestLine* bad_line,
                                  CannotHoldHandler cannot_hold, const void* cannot_hold_context) {
   reader = std::move(manifest_reader);
   on_cannot_hold = cannot_hold;
@@ -108,14 +110,17 @@ ManifestStatus ManifestMap::Load(ManifestReader manifest_reader,
   values = std::vector<std::optional<std::string>>(keys.size());
   bool bad = false;
   bool too_big = false;
+  size_t lines = 0;  // in the pieces before
   const ManifestStatus status = reader([&](std::string_view piece) {
     has_lines = has_lines || !piece.empty();
     const manifest::ScanResult scan = manifest::ScanManifest(piece, keys, RepairUtf8);
     if (!scan.ok) {
-      *bad_line = BoundedLine(scan.bad_line);
+      bad_line->text = BoundedLine(scan.bad_line);
+      bad_line->number = lines + scan.lines + 1;
       bad = true;
       return false;
     }
+    lines += scan.lines;
     // The pieces come in order: an earlier one's line wins.
     for (size_t i = 0; i < values.size(); ++i) {
       if (!values[i] && scan.values[i]) {

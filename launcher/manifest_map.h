@@ -53,17 +53,25 @@ using CannotHoldHandler = void (*)(const void* context);
 // failure without a line of gigabytes; returns the check it replaces.
 using HoldCheck = bool (*)(size_t bytes);
 HoldCheck ReplaceHoldCheck(HoldCheck check);
+// The check in force, for any buffer that a manifest's own lines size.
+bool CanHoldManifestBytes(size_t bytes);
+
+// A line that is empty or holds no blank.
+struct BadManifestLine {
+  std::wstring text;  // decoded from UTF-8, bounded for a message
+  size_t number = 0;  // from 1
+};
 
 class ManifestMap {
  public:
   // Reads the manifest, checking every line. On an empty line or one without
-  // a blank, returns kBadLine with that line (decoded from UTF-8), bounded
-  // for a message, in *bad_line. When a real path it keeps cannot be held,
-  // calls on_cannot_hold (if given) and returns kCannotHold; Find does the
-  // same and then finds nothing. Keeps reader for lookups of paths that were
-  // not wanted.
+  // a blank, returns kBadLine with that line in *bad_line. When a real path
+  // it keeps cannot be held, calls on_cannot_hold (if given) and returns
+  // kCannotHold; Find does the same and then finds nothing. A status of the
+  // reader other than kOk is returned as it is. Keeps reader for lookups of
+  // paths that were not wanted.
   ManifestStatus Load(ManifestReader reader, const std::vector<std::wstring>& wanted,
-                      std::wstring* bad_line, CannotHoldHandler on_cannot_hold = nullptr,
+                      BadManifestLine* bad_line, CannotHoldHandler on_cannot_hold = nullptr,
                       const void* context = nullptr);
 
   // A good manifest has an entry for each of its lines.

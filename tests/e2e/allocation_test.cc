@@ -1,6 +1,7 @@
 // An allocation no machine can satisfy, as a user meets it: a launch-data
-// block of 4 TiB, held as a hole in a sparse file. (The manifest is read
-// through views of its mapping, so a huge one is no allocation; a failed plain
+// block of 4 TiB, held as a hole in a sparse file. (The manifest is read in
+// chunks into one buffer, which grows only for a line longer than a chunk:
+// its failure is shown with a stand-in hold check; a failed plain
 // allocation is shown by the stand-ins' probe.)
 #include <windows.h>
 

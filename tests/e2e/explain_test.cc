@@ -2,12 +2,14 @@
 // stamped launchers started as children, their exact standard error.
 #include <windows.h>
 
+#include <algorithm>
 #include <regex>
 #include <string>
 #include <vector>
 
 #include "tests/e2e/launcher_fixture.h"
 #include "zorvu/version.h"
+#include "tests/e2e/manifest_lines.h"
 
 namespace zorvu::testing {
 namespace {
@@ -215,6 +217,33 @@ TEST_F(ExplainTest, WhatIsMissingAndWhatTakesItsPlace) {
        L"Rlocation main/hello.sh: main/hello.sh in the runfiles directory: " + rf +
            L"/main/hello.sh, which does not exist",
        L"search: no bash.exe in the launcher's directory, the system directories or PATH"});
+
+// The failure's text stays as it is; the explanation adds the line's number,
+// counted across the chunks the manifest is read in.
+TEST_F(ExplainTest, ARefusedManifestLineIsGivenItsNumber) {
+  const std::string many = LinesOf(size_t{3} << 20);
+  const size_t many_lines = static_cast<size_t>(std::count(many.begin(), many.end(), '\n'));
+  struct Case {
+    std::string manifest;
+    std::wstring explained;
+    std::wstring text;
+  } cases[] = {
+      {"main/hello.sh x\n\nmain/b y\n", L"line 2 is refused: it is empty", L""},
+      {"main/hello.sh x\r\nno-blank\r\n", L"line 2 is refused: it holds no blank", L"no-blank"},
+      {"alone", L"line 1 is refused: it holds no blank", L"alone"},
+      {many + "bad\n", L"line " + std::to_wstring(many_lines + 1) + L" is refused: it holds no blank",
+       L"bad"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Utf8(c.explained));
+    WriteFileBytes(exe + L".runfiles\\MANIFEST", c.manifest);
+    ProcessResult r = Run(exe, {}, kOn);
+    EXPECT_EQ(r.exit_code, 1u);
+    std::vector<std::wstring> lines =
+        Start(L"manifest: " + own + L".runfiles/MANIFEST, beside the executable");
+    lines.push_back(L"manifest: " + c.explained);
+    EXPECT_EQ(r.err, Lines(lines) + LauncherError(L"Wrong MANIFEST format at line: " + c.text));
+  }
 }
 
 // A long value is quoted as the failure messages quote text: its first

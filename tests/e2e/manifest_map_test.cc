@@ -38,9 +38,9 @@ class ManifestMapTest : public ::testing::TestWithParam<bool> {
  protected:
   // wanted: the paths the case will look up.
   bool Load(const std::string& manifest, const std::vector<std::wstring>& wanted,
-            std::wstring* bad_line = nullptr) {
+            launcher::BadManifestLine* bad_line = nullptr) {
     text = manifest;
-    std::wstring ignored;
+    launcher::BadManifestLine ignored;
     auto read = [this](const launcher::PieceSink& sink) { return ReadInPieces(text, sink); };
     return map.Load(read, GetParam() ? wanted : std::vector<std::wstring>(),
                     bad_line ? bad_line : &ignored) == launcher::ManifestStatus::kOk;
@@ -116,19 +116,22 @@ TEST_P(ManifestMapTest, BadLines) {
   struct Case {
     std::string text;
     std::wstring bad_line;
+    size_t number;
   } cases[] = {
-      {"a b\n\n", L""},
-      {"\r\n", L""},
-      {"a b\nnoblank\r\nc d\n", L"noblank"},
-      {"\xc3\xa4\xff\n", L"\u00e4\ufffd"},
-      {std::string("a\0 b\n", 5), L"a"},                                // the text ends at the NUL
-      {"ws/a 1234567890123456\nws/b 1234567890123456\nbad\n", L"bad"},  // in a later piece
+      {"a b\n\n", L"", 2},
+      {"\r\n", L"", 1},
+      {"a b\nnoblank\r\nc d\n", L"noblank", 2},
+      {"\xc3\xa4\xff\n", L"\u00e4\ufffd", 1},
+      {std::string("a\0 b\n", 5), L"a", 1},                                // the text ends at the NUL
+      {"ws/a 1234567890123456\nws/b 1234567890123456\nbad\n", L"bad", 3},  // in a later piece
+      {"ws/a 1234567890123456\nws/b 1234567890123456\nws/c x\nws/d y\nlast", L"last", 5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    std::wstring bad_line = L"untouched";
+    launcher::BadManifestLine bad_line = {L"untouched", 0};
     EXPECT_FALSE(Load(c.text, {L"a"}, &bad_line));
-    EXPECT_EQ(bad_line, c.bad_line);
+    EXPECT_EQ(bad_line.text, c.bad_line);
+    EXPECT_EQ(bad_line.number, c.number);
   }
 }
 
@@ -162,9 +165,10 @@ TEST_P(ManifestMapTest, BoundedBadLinesAreThoseOfTheWholeConversion) {
   };
   for (const std::string& line : lines) {
     SCOPED_TRACE(line.size());
-    std::wstring bad_line;
+    launcher::BadManifestLine bad_line;
     EXPECT_FALSE(Load("ws/a x\n" + line + "\n", {L"ws/a"}, &bad_line));
-    EXPECT_EQ(bad_line, launcher::BoundedText(mintu_util::CstringToWstring(line)));
+    EXPECT_EQ(bad_line.text, launcher::BoundedText(mintu_util::CstringToWstring(line)));
+    EXPECT_EQ(bad_line.number, 2u);
   }
 }
 
@@ -204,7 +208,7 @@ class HoldLimitTest : public ::testing::Test {
 
   launcher::ManifestStatus Load(const std::vector<std::wstring>& wanted) {
     auto read = [this](const launcher::PieceSink& sink) { return ReadInPieces(text, sink); };
-    std::wstring bad_line;
+    launcher::BadManifestLine bad_line;
     return map.Load(read, wanted, &bad_line, RecordCannotHold, &marker);
   }
 

@@ -4,9 +4,11 @@
 #include <string>
 
 #include "launcher/launch_keys.h"
+#include "launcher/manifest_file.h"
 #include "launcher/manifest_map.h"
 #include "launcher/python_launcher.h"
 #include "tests/e2e/launcher_fixture.h"
+#include "tests/e2e/manifest_lines.h"
 
 namespace zorvu::testing {
 namespace {
@@ -267,10 +269,9 @@ TEST_F(RunfilesTest, LongBadManifestLineIsCountedInUtf16Units) {
 
 bool HoldUpTo1000Bytes(size_t bytes) { return bytes <= 1000; }
 
-// The launcher's own loading, with allocations over 1,000 bytes refused: a
-// real path of gigabytes is too heavy to build here.
-CHILD_CASE(ManifestValueTooBigToHold) {
-  launcher::ReplaceHoldCheck(HoldUpTo1000Bytes);
+// The Python launcher's own construction, which loads the manifest beside
+// %ZORVU_TEST_OWN_PATH%.
+void ConstructPythonLauncher() {
   const launcher::LaunchInfoMap launch_info = {
       {launch_data::kBinaryType, L"Python"},
       {launch_data::kWorkspaceName, L"ws"},
@@ -282,6 +283,62 @@ CHILD_CASE(ManifestValueTooBigToHold) {
   GetEnvironmentVariableW(L"ZORVU_TEST_OWN_PATH", own_path, MAX_PATH);
   wchar_t* argv[] = {own_path};
   launcher::PythonBinaryLauncher launcher(launch_info, own_path, 1, argv);
+}
+
+// The launcher's own loading, with allocations over 1,000 bytes refused: a
+// real path of gigabytes is too heavy to build here.
+CHILD_CASE(ManifestValueTooBigToHold) {
+  launcher::ReplaceHoldCheck(HoldUpTo1000Bytes);
+  ConstructPythonLauncher();
+}
+
+// A line longer than the read buffer doubles it, up to what can be held.
+bool HoldUpToTwoChunks(size_t bytes) { return bytes <= 2 * launcher::kManifestChunkSize; }
+CHILD_CASE(ManifestLineTooLongToHold) {
+  launcher::ReplaceHoldCheck(HoldUpToTwoChunks);
+  ConstructPythonLauncher();
+}
+
+// A disk error in the manifest's second chunk, which Wine cannot make.
+BOOL WINAPI SecondReadFails(HANDLE file, LPVOID buffer, DWORD size, LPDWORD read,
+                            LPOVERLAPPED overlapped) {
+  static int reads = 0;
+  if (++reads == 2) {
+    *read = 0;
+    SetLastError(ERROR_CRC);
+    return FALSE;
+  }
+  return ReadFile(file, buffer, size, read, overlapped);
+}
+CHILD_CASE(ManifestReadFailsInTheSecondChunk) {
+  launcher::ReplaceManifestReadFile(SecondReadFails);
+  ConstructPythonLauncher();
+}
+
+TEST_F(RunfilesTest, ManifestReadErrorsAndLinesTooLongAreReported) {
+  const std::wstring manifest = dir / L"app.exe.runfiles\\MANIFEST";
+  const std::string name = Utf8(Slashes(dir.path())) + "/app.exe.runfiles/MANIFEST";
+  struct Case {
+    const char* child_case;
+    std::string manifest;
+    std::string err;
+  } cases[] = {
+      {"ManifestReadFailsInTheSecondChunk",
+       LinesOf(3 * launcher::kManifestChunkSize) + "ws/pkg/main.py C:\\found\n",
+       "LAUNCHER ERROR: Couldn't read MANIFEST file: " + name + "\r\n"},
+      {"ManifestLineTooLongToHold",
+       "ws/pkg/main.py " + std::string(3 * launcher::kManifestChunkSize, 'v') + "\n",
+       "LAUNCHER ERROR: Couldn't hold MANIFEST file in memory: " + name + "\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.child_case);
+    WriteFileBytes(manifest, c.manifest);
+    ProcessOptions options;
+    options.env = {{L"ZORVU_TEST_OWN_PATH", dir / L"app.exe"}};
+    ProcessResult r = RunChildCase(c.child_case, options);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(r.exit_code, 1u);
+  }
 }
 
 TEST_F(RunfilesTest, ManifestValueTooBigToHoldNamesTheManifest) {
@@ -323,7 +380,7 @@ TEST_F(RunfilesTest, AbsolutePathsAreNotResolved) {
   EXPECT_EQ(MainFileOf(Child(L"python")), L"C:/python/main.py");
 }
 
-// The launcher reads its manifest in windows of 16 MiB.
+// The launcher reads its manifest in chunks, far shorter than some lines.
 TEST_F(RunfilesTest, LongManifestsAcrossReadWindows) {
   std::string many_lines;
   for (int i = 0; i < 300000; ++i) {
@@ -337,10 +394,10 @@ TEST_F(RunfilesTest, LongManifestsAcrossReadWindows) {
     std::string err;  // empty when the main file is found
   } cases[] = {
       {"many lines", many_lines + "ws/pkg/main.py C:\\found\n", ""},
-      {"a line longer than a window", long_line + "ws/pkg/main.py C:\\found\n", ""},
-      {"first line wins across windows",
+      {"a line longer than a chunk", long_line + "ws/pkg/main.py C:\\found\n", ""},
+      {"first line wins across chunks",
        "ws/pkg/main.py C:\\found\n" + many_lines + "ws/pkg/main.py C:\\later\n", ""},
-      {"a bad line in a later window", many_lines + "bad\nws/pkg/main.py C:\\found\n",
+      {"a bad line in a later chunk", many_lines + "bad\nws/pkg/main.py C:\\found\n",
        "LAUNCHER ERROR: Wrong MANIFEST format at line: bad\r\n"},
       {"a bad line after a long line", long_line + "\nws/pkg/main.py C:\\found\n",
        "LAUNCHER ERROR: Wrong MANIFEST format at line: \r\n"},
@@ -359,6 +416,26 @@ TEST_F(RunfilesTest, LongManifestsAcrossReadWindows) {
     } else {
       EXPECT_EQ(r.exit_code, 1u);
       EXPECT_EQ(Children(L"python"), 0u);
+    }
+  }
+}
+
+TEST_F(RunfilesTest, ManifestLinesAcrossChunkEnds) {
+  std::wstring exe = Stamp(L"app.exe", Python("pkg/main.py"));
+  for (const ManifestAtChunkEnd& c : ManifestsAtChunkEnds(launcher::kManifestChunkSize)) {
+    SCOPED_TRACE(c.name);
+    RemoveTree(records());
+    MakeDirs(records());
+    WriteFileBytes(dir / L"app.exe.runfiles\\MANIFEST", c.bytes);
+    ProcessResult r = Run(exe);
+    if (c.bad_line) {
+      EXPECT_EQ(r.err, "LAUNCHER ERROR: Wrong MANIFEST format at line: " + *c.bad_line + "\r\n");
+      EXPECT_EQ(r.exit_code, 1u);
+      EXPECT_EQ(Children(L"python"), 0u);
+    } else {
+      EXPECT_EQ(r.err, "");
+      ASSERT_EQ(r.exit_code, 0u);
+      EXPECT_EQ(MainFileOf(Child(L"python")), L"C:\\found");
     }
   }
 }

@@ -59,11 +59,13 @@ bool MakePipe(ScopedHandle* parent_end, ScopedHandle* child_end, bool child_read
   return true;
 }
 
-void ReadAll(HANDLE pipe, std::string* out) {
+void ReadAll(HANDLE pipe, std::string* out,
+             const ErrWatcher* on_read) {
   char buffer[65536];
   DWORD got;
   while (ReadFile(pipe, buffer, sizeof(buffer), &got, nullptr) && got > 0) {
     out->append(buffer, got);
+    if (on_read != nullptr && *on_read) (*on_read)(*out);
   }
 }
 
@@ -91,7 +93,8 @@ bool MakeStandardOutput(const ProcessOptions& options, ScopedHandle* out_read,
   return false;
 }
 
-ProcessResult RunProcessOnce(const std::wstring& command_line, const ProcessOptions& options) {
+ProcessResult RunProcessOnce(const std::wstring& command_line, const ProcessOptions& options,
+                             const ErrWatcher& on_err) {
   ProcessResult result;
   result.exit_code = 0xFFFFFFFF;
   ScopedHandle out_read, out_write, err_read, err_write, in_write, in_read;
@@ -135,8 +138,8 @@ ProcessResult RunProcessOnce(const std::wstring& command_line, const ProcessOpti
   err_write.Reset();
   in_read.Reset();
   std::thread out_reader;
-  if (out_read.IsValid()) out_reader = std::thread(ReadAll, out_read.Get(), &result.out);
-  std::thread err_reader(ReadAll, err_read.Get(), &result.err);
+  if (out_read.IsValid()) out_reader = std::thread(ReadAll, out_read.Get(), &result.out, nullptr);
+  std::thread err_reader(ReadAll, err_read.Get(), &result.err, &on_err);
   if (!options.stdin_bytes.empty()) {
     DWORD written;
     WriteFile(in_write.Get(), options.stdin_bytes.data(),
@@ -162,11 +165,12 @@ bool LauncherMetAStartRefusal(const ProcessResult& result) {
 
 }  // namespace
 
-ProcessResult RunProcess(const std::wstring& command_line, const ProcessOptions& options) {
-  ProcessResult result = RunProcessOnce(command_line, options);
+ProcessResult RunProcess(const std::wstring& command_line, const ProcessOptions& options,
+                         const ErrWatcher& on_err) {
+  ProcessResult result = RunProcessOnce(command_line, options, on_err);
   for (int attempt = 1; attempt < 5 && LauncherMetAStartRefusal(result); ++attempt) {
     Sleep(200);
-    result = RunProcessOnce(command_line, options);
+    result = RunProcessOnce(command_line, options, on_err);
   }
   return result;
 }

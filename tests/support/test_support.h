@@ -45,12 +45,17 @@ struct ProcessOptions {
   std::wstring output_file = {};  // for StandardOutput::kFile
 };
 
+// Called on a reading thread with standard error as read so far, each time
+// more of it arrives: a test can act at a known point of a run.
+using ErrWatcher = std::function<void(const std::string& err)>;
+
 // Starts command_line as it stands (the caller quotes), captures both output
 // streams through pipes, waits, and returns the whole 32-bit exit code.
 // A failed start fails the current test and returns exit code 0xFFFFFFFF.
 // Wine's refusals under load (ERROR_INTERNAL_ERROR) are tried again: of this
 // start, and of a launcher's start of its child, which it reports.
-ProcessResult RunProcess(const std::wstring& command_line, const ProcessOptions& options = {});
+ProcessResult RunProcess(const std::wstring& command_line, const ProcessOptions& options = {},
+                         const ErrWatcher& on_err = {});
 
 // Starts command_line with the options' environment and directory, its
 // standard handles on the null device, and does not wait. When job is given

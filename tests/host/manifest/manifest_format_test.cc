@@ -202,6 +202,7 @@ struct Reading {
   bool ok = true;
   std::string bad_line;
   std::map<std::string, std::string> first;
+  size_t lines = 0;  // that end with LF, before the bad line if there is one
 };
 
 Reading ReadPlainly(const std::string& bytes) {
@@ -222,6 +223,7 @@ Reading ReadPlainly(const std::string& bytes) {
     std::string key = text.substr(0, blank);
     if (!text::IsValidUtf8(key)) key = RepairEachHighByte(key);
     reading.first.emplace(key, text.substr(blank + 1));
+    if (lf != std::string::npos) ++reading.lines;
     pos = line_end + 1;
   }
   return reading;
@@ -248,6 +250,7 @@ TEST(ScanTest, AgreesWithAPlainReadingOnRandomManifests) {
     const ScanResult result = ScanManifest(bytes, keys, RepairEachHighByte);
     SCOPED_TRACE(::testing::PrintToString(bytes));
     ASSERT_EQ(result.ok, reading.ok);
+    ASSERT_EQ(result.lines, reading.lines);
     if (!reading.ok) {
       ASSERT_EQ(result.bad_line, reading.bad_line);
       continue;
