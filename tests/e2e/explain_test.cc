@@ -217,6 +217,7 @@ TEST_F(ExplainTest, WhatIsMissingAndWhatTakesItsPlace) {
        L"Rlocation main/hello.sh: main/hello.sh in the runfiles directory: " + rf +
            L"/main/hello.sh, which does not exist",
        L"search: no bash.exe in the launcher's directory, the system directories or PATH"});
+}
 
 // The failure's text stays as it is; the explanation adds the line's number,
 // counted across the chunks the manifest is read in.
