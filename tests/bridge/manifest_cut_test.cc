@@ -40,7 +40,9 @@ with open(manifest, "wb") as out:
     for _ in range((1 << 30) // len(block)):
         out.write(block)
     out.write(b"ws/pkg/main.py C:\\found\n")
-target = os.path.realpath(manifest)
+# By inode: a launcher run in a Debian root holds the file through a bind
+# mount, whose path the host names otherwise.
+target = os.stat(manifest)
 open(ready, "w").close()
 deadline = time.monotonic() + 60
 def holder():
@@ -49,7 +51,8 @@ def holder():
             if open("/proc/%s/comm" % pid).read().startswith("wineserver"):
                 continue
             for fd in os.listdir("/proc/%s/fd" % pid):
-                if os.readlink("/proc/%s/fd/%s" % (pid, fd)) == target:
+                held = os.stat("/proc/%s/fd/%s" % (pid, fd))
+                if (held.st_dev, held.st_ino) == (target.st_dev, target.st_ino):
                     return pid
         except OSError:
             pass
