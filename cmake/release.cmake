@@ -6,7 +6,15 @@
 include(GNUInstallDirs)
 
 if(WIN32)
-  install(TARGETS launcher launcherw stamp RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  if(ZORVU_LAUNCHERS_UNDER_TEST)
+    install(PROGRAMS ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/launcher.exe
+            ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/launcherw.exe DESTINATION ${CMAKE_INSTALL_BINDIR})
+  else()
+    install(TARGETS launcher launcherw RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  endif()
+  if(TARGET stamp)
+    install(TARGETS stamp RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  endif()
 else()
   install(TARGETS stamp RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   if(ZORVU_LAUNCHER_EXE)
