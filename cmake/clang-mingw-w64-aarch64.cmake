@@ -11,8 +11,13 @@
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR ARM64)
 set(triple aarch64-w64-mingw32)
-set(ZORVU_ARM64_SYSROOT "${CMAKE_CURRENT_LIST_DIR}/../build/arm64-sysroot"
-    CACHE PATH "The sysroot made by scripts/arm64-sysroot")
+# Where scripts/arm64-sysroot made it: $ZORVU_ARM64_SYSROOT, as there.
+if(DEFINED ENV{ZORVU_ARM64_SYSROOT})
+  set(default_sysroot "$ENV{ZORVU_ARM64_SYSROOT}")
+else()
+  set(default_sysroot "${CMAKE_CURRENT_LIST_DIR}/../build/arm64-sysroot")
+endif()
+set(ZORVU_ARM64_SYSROOT "${default_sysroot}" CACHE PATH "The sysroot made by scripts/arm64-sysroot")
 set(ZORVU_ARM64_CXX_RUNTIME libc++ CACHE STRING "libstdc++-headers or libc++")
 # Checks at configure time build with the same choice.
 list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES ZORVU_ARM64_SYSROOT ZORVU_ARM64_CXX_RUNTIME)
