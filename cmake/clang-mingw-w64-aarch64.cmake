@@ -54,10 +54,14 @@ if(ZORVU_ARM64_CXX_RUNTIME STREQUAL "libstdc++-headers")
   set(CMAKE_CXX_FLAGS_INIT "-nostdinc++")
   set(CMAKE_CXX_STANDARD_INCLUDE_DIRECTORIES ${gcc_dir}/include/c++
       ${gcc_dir}/include/c++/x86_64-w64-mingw32 ${gcc_dir}/include/c++/backward)
-  set(CMAKE_EXE_LINKER_FLAGS_INIT "-nostdlib++ --unwindlib=none")
+  # -nostdinc++ reaches the link line too, where it means nothing.
+  set(CMAKE_EXE_LINKER_FLAGS_INIT "-nostdlib++ --unwindlib=none -Wno-unused-command-line-argument")
+  set(CMAKE_SHARED_LINKER_FLAGS_INIT "${CMAKE_EXE_LINKER_FLAGS_INIT}")
 elseif(ZORVU_ARM64_CXX_RUNTIME STREQUAL "libc++")
   set(CMAKE_CXX_FLAGS_INIT "-stdlib=libc++")
   set(CMAKE_EXE_LINKER_FLAGS_INIT "-stdlib=libc++ --unwindlib=libunwind")
+  # The tests' stand-in DLLs too.
+  set(CMAKE_SHARED_LINKER_FLAGS_INIT "${CMAKE_EXE_LINKER_FLAGS_INIT}")
 else()
   message(FATAL_ERROR "ZORVU_ARM64_CXX_RUNTIME is libstdc++-headers or libc++, not ${ZORVU_ARM64_CXX_RUNTIME}")
 endif()
