@@ -3,6 +3,42 @@
 # architecture; within 0.x a minor version may break what the one before gave.
 include(CMakePackageConfigHelpers)
 set(ZORVU_PACKAGE_DIR ${CMAKE_INSTALL_DATADIR}/cmake/zorvu_launcher)
+# The launchers this prefix holds, one import line each: x64's are
+# zorvu_launcher::launcher and ::launcherw (windowed), arm64's
+# ::launcher_arm64 and ::launcherw_arm64.
+if(WIN32 AND CMAKE_SYSTEM_PROCESSOR MATCHES "^(ARM64|aarch64)$")
+  set(launchers "launcher_arm64 ${CMAKE_INSTALL_BINDIR}/launcher.exe"
+                "launcherw_arm64 ${CMAKE_INSTALL_BINDIR}/launcherw.exe")
+elseif(WIN32)
+  set(launchers "launcher ${CMAKE_INSTALL_BINDIR}/launcher.exe"
+                "launcherw ${CMAKE_INSTALL_BINDIR}/launcherw.exe")
+else()
+  # A Linux build has the launchers it was given (cmake/release.cmake); the
+  # x64 console one always, so that a prefix without it is not found.
+  set(launchers "launcher ${CMAKE_INSTALL_BINDIR}/launcher.exe")
+  foreach(given IN ITEMS "ZORVU_LAUNCHER_EXE;;${CMAKE_INSTALL_BINDIR}"
+                         "ZORVU_LAUNCHER_ARM64_EXE;_arm64;${CMAKE_INSTALL_BINDIR}/arm64")
+    list(GET given 0 variable)
+    list(GET given 1 suffix)
+    list(GET given 2 dir)
+    if(${variable})
+      get_filename_component(exe_dir "${${variable}}" DIRECTORY)
+      if(suffix)
+        list(APPEND launchers "launcher${suffix} ${dir}/launcher.exe")
+      endif()
+      if(EXISTS "${exe_dir}/launcherw.exe")
+        list(APPEND launchers "launcherw${suffix} ${dir}/launcherw.exe")
+      endif()
+    endif()
+  endforeach()
+endif()
+set(ZORVU_PACKAGE_LAUNCHER_IMPORTS "")
+foreach(entry IN LISTS launchers)
+  string(REPLACE " " ";" entry "${entry}")
+  list(GET entry 0 name)
+  list(GET entry 1 file)
+  string(APPEND ZORVU_PACKAGE_LAUNCHER_IMPORTS "_zorvu_launcher_import(${name} \"${file}\")\n")
+endforeach()
 configure_package_config_file(cmake/zorvu_launcherConfig.cmake.in
   ${PROJECT_BINARY_DIR}/package/zorvu_launcherConfig.cmake
   INSTALL_DESTINATION ${ZORVU_PACKAGE_DIR})

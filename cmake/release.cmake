@@ -1,16 +1,39 @@
 # What `cmake --install` puts in a prefix, and so what each release archive
 # holds (scripts/package makes them from it): on Windows launcher.exe,
-# launcherw.exe, stamp.exe and the docs; on a Linux host that cross-builds, the native stamp,
-# the launcher.exe of a Windows build (ZORVU_LAUNCHER_EXE) and the docs. Both
-# carry the CMake package; the licence and the notices go with every program.
+# launcherw.exe, stamp.exe and the docs (a launchers-only tree, the arm64
+# one: its two launchers and the docs); on a Linux host that cross-builds,
+# the native stamp, the launchers of a Windows x64 build (ZORVU_LAUNCHER_EXE,
+# and the launcherw.exe beside it) and of an arm64 build in bin/arm64
+# (ZORVU_LAUNCHER_ARM64_EXE, likewise), and the docs. All carry the CMake
+# package; the licence and the notices go with every program.
 include(GNUInstallDirs)
 
 if(WIN32)
-  install(TARGETS launcher launcherw stamp RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  if(ZORVU_LAUNCHERS_UNDER_TEST)
+    install(PROGRAMS ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/launcher.exe
+            ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/launcherw.exe DESTINATION ${CMAKE_INSTALL_BINDIR})
+  else()
+    install(TARGETS launcher launcherw RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  endif()
+  if(TARGET stamp)
+    install(TARGETS stamp RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  endif()
 else()
   install(TARGETS stamp RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  # zorvu_install_launchers(EXE DIR): launcher.exe from EXE, and the
+  # launcherw.exe of the same build where it lies beside it.
+  function(zorvu_install_launchers exe dir)
+    install(PROGRAMS ${exe} DESTINATION ${dir} RENAME launcher.exe)
+    get_filename_component(exe_dir "${exe}" DIRECTORY)
+    if(EXISTS "${exe_dir}/launcherw.exe")
+      install(PROGRAMS "${exe_dir}/launcherw.exe" DESTINATION ${dir})
+    endif()
+  endfunction()
   if(ZORVU_LAUNCHER_EXE)
-    install(PROGRAMS ${ZORVU_LAUNCHER_EXE} DESTINATION ${CMAKE_INSTALL_BINDIR} RENAME launcher.exe)
+    zorvu_install_launchers(${ZORVU_LAUNCHER_EXE} ${CMAKE_INSTALL_BINDIR})
+  endif()
+  if(ZORVU_LAUNCHER_ARM64_EXE)
+    zorvu_install_launchers(${ZORVU_LAUNCHER_ARM64_EXE} ${CMAKE_INSTALL_BINDIR}/arm64)
   endif()
 endif()
 install(FILES
@@ -20,3 +43,14 @@ install(FILES
   ${PROJECT_SOURCE_DIR}/THIRD-PARTY-NOTICES
   DESTINATION ${CMAKE_INSTALL_DOCDIR})
 include(${PROJECT_SOURCE_DIR}/cmake/package_config.cmake)
+
+# The platform in the archive's name, for scripts/package: the processor this
+# tree builds for.
+if(WIN32 AND CMAKE_SYSTEM_PROCESSOR MATCHES "^(ARM64|aarch64)$")
+  set(platform windows-arm64)
+elseif(WIN32)
+  set(platform windows-x64)
+else()
+  set(platform linux-${CMAKE_SYSTEM_PROCESSOR})
+endif()
+set(ZORVU_PLATFORM ${platform} CACHE INTERNAL "the release archive's platform")

@@ -1,9 +1,12 @@
-# zorvu_add_launcher(<name> BINARY_TYPE <Bash|Python|Java>
+# zorvu_add_launcher(<name> BINARY_TYPE <Bash|Python|Java> [GUI] [ARCH <x64|arm64>]
 #                    [RECORDS key=value ...] [RECORDS_FILE <file>] [OUTPUT <path>])
 #
-# Adds the target <name>, whose build stamps a copy of zorvu_launcher::launcher
-# with zorvu_launcher::stamp: <name>.exe in the current binary directory, or
-# OUTPUT (relative to the current binary directory). The records are
+# Adds the target <name>, whose build stamps a copy of a launcher with
+# zorvu_launcher::stamp: the console one, or with GUI the windowed one
+# (launcherw.exe), for ARCH (x64 when absent): zorvu_launcher::launcher,
+# ::launcherw, ::launcher_arm64 or ::launcherw_arm64. The copy is <name>.exe
+# in the current binary directory, or OUTPUT (relative to the current binary
+# directory). The records are
 # binary_type, then RECORDS in their order, then the lines of RECORDS_FILE
 # (relative to the current source directory). RECORDS may hold generator
 # expressions that do not depend on the configuration (the output is one
@@ -17,7 +20,7 @@
 # nothing in the package is newer than 3.7 (PARSE_ARGV).
 
 function(zorvu_add_launcher name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "BINARY_TYPE;RECORDS_FILE;OUTPUT" "RECORDS")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "GUI" "BINARY_TYPE;ARCH;RECORDS_FILE;OUTPUT" "RECORDS")
   set(where "zorvu_add_launcher(${name})")
   if(arg_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "${where}: unknown arguments: ${arg_UNPARSED_ARGUMENTS}")
@@ -25,12 +28,23 @@ function(zorvu_add_launcher name)
   if(NOT arg_BINARY_TYPE MATCHES "^(Bash|Python|Java)$")
     message(FATAL_ERROR "${where}: BINARY_TYPE must be Bash, Python or Java, not \"${arg_BINARY_TYPE}\"")
   endif()
-  # The one launcher there is today; a windowed one would be chosen here.
-  set(launcher zorvu_launcher::launcher)
+  set(kind launcher)
+  if(arg_GUI)
+    set(kind launcherw)
+  endif()
+  if(NOT DEFINED arg_ARCH OR arg_ARCH STREQUAL "x64")
+    set(launcher zorvu_launcher::${kind})
+    set(needs ZORVU_LAUNCHER_EXE)
+  elseif(arg_ARCH STREQUAL "arm64")
+    set(launcher zorvu_launcher::${kind}_arm64)
+    set(needs ZORVU_LAUNCHER_ARM64_EXE)
+  else()
+    message(FATAL_ERROR "${where}: ARCH must be x64 or arm64, not \"${arg_ARCH}\"")
+  endif()
   foreach(required IN ITEMS zorvu_launcher::stamp ${launcher})
     if(NOT TARGET ${required})
       message(FATAL_ERROR "${where}: no target ${required}: find_package(zorvu_launcher) first "
-                          "(a Linux build of its source tree needs ZORVU_LAUNCHER_EXE)")
+                          "(a Linux build of its source tree needs ${needs})")
     endif()
   endforeach()
 

@@ -59,7 +59,12 @@ void __throw_range_error(const char*) { EndWithInternalFailure(); }
 void __throw_overflow_error(const char*) { EndWithInternalFailure(); }
 void __throw_underflow_error(const char*) { EndWithInternalFailure(); }
 void __throw_bad_function_call() { EndWithInternalFailure(); }
+// Where libstdc++'s headers are used without its library (the arm64 build),
+// these two have no other home; elsewhere they keep its objects out.
+const nothrow_t nothrow{};
 }  // namespace std
+
+extern "C" void __cxa_pure_virtual() { EndWithInternalFailure(); }
 
 void* operator new(std::size_t size) { return AllocateOrEnd(size); }
 void* operator new[](std::size_t size) { return AllocateOrEnd(size); }

@@ -41,7 +41,24 @@ std::string Trailer(int64_t n) {
 
 class AllocationTest : public LauncherTest {};
 
+// Wine's arm64 heap, run through qemu-user, does not refuse a 4 TiB block:
+// it takes memory until the Linux kernel's OOM killer ends the process (seen:
+// 21 GB resident, then SIGKILL and an exit code of 0), so the refusal cannot
+// be shown there, and trying would starve the machine. Windows refuses the
+// block, as x64 Wine does.
+bool HeapTakesAnyBlock() {
+#if defined(_M_ARM64) || defined(__aarch64__)
+  return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+#else
+  return false;
+#endif
+}
+
 TEST_F(AllocationTest, LaunchDataBeyondMemoryIsReportedWithExitCodeOne) {
+  if (HeapTakesAnyBlock()) {
+    GTEST_SKIP() << "arm64 Wine under qemu-user does not refuse a 4 TiB heap block: the "
+                    "process grows until the OOM killer ends it";
+  }
   const std::wstring exe = dir / L"app.exe";
   StampLauncherRaw(exe, "");
   AppendHole(exe, kHuge, Trailer(kHuge));

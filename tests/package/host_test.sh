@@ -74,6 +74,14 @@ zorvu_add_launcher(t BINARY_TYPE Bash RECORD a=b)"
   "$find
 zorvu_add_launcher(t BINARY_TYPE Bash RECORDS x=y \"a=b\\r\\nc=d\")"
   'zorvu_add_launcher(t): the record "a=b\r\nc=d" holds a line break'
+  "$find
+zorvu_add_launcher(t BINARY_TYPE Bash ARCH x86)"
+  'zorvu_add_launcher(t): ARCH must be x64 or arm64, not "x86"'
+  "add_executable(zorvu_launcher::stamp IMPORTED)
+add_executable(zorvu_launcher::launcher IMPORTED)
+include($prefix/share/cmake/zorvu_launcher/zorvu_add_launcher.cmake)
+zorvu_add_launcher(t BINARY_TYPE Bash ARCH arm64)"
+  'zorvu_add_launcher(t): no target zorvu_launcher::launcher_arm64: find_package(zorvu_launcher) first (a Linux build of its source tree needs ZORVU_LAUNCHER_ARM64_EXE)'
   "include($prefix/share/cmake/zorvu_launcher/zorvu_add_launcher.cmake)
 zorvu_add_launcher(t BINARY_TYPE Bash)"
   'zorvu_add_launcher(t): no target zorvu_launcher::stamp: find_package(zorvu_launcher) first (a Linux build of its source tree needs ZORVU_LAUNCHER_EXE)'

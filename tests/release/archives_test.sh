@@ -3,14 +3,15 @@
 # unpacked into an empty directory, the zip's stamp.exe stamps its
 # launcher.exe and launcherw.exe and the targets run under Wine; the tar.gz's
 # stamp stamps on the Linux host, and its output runs under Wine too (a host that
-# cross-builds). Each holds the checkout's licence and notices, and
-# SHA256SUMS beside them holds their checksums. Exit 77: the archives were
-# not made (scripts/package).
+# cross-builds). The arm64 zip holds the arm64 launchers, which the tar.gz
+# also carries, and the x64 stamp.exe. Each holds the checkout's licence and
+# notices, and SHA256SUMS beside them holds their checksums. Exit 77: the
+# archives were not made (scripts/package).
 set -euo pipefail
-zip=$1 tgz=$2 version=$3 wine_run=$4 build=$5 source=$6
+zip=$1 tgz=$2 version=$3 wine_run=$4 build=$5 source=$6 arm64_zip=$7
 # The build tree's Wine and prefix, whichever Wine this run uses.
 wine() { "$wine_run" --build "$build" "$@"; }
-for archive in "$zip" "$tgz"; do
+for archive in "$zip" "$tgz" "$arm64_zip"; do
   if [ ! -f "$archive" ]; then
     echo "skipped: $archive is missing; scripts/package makes the release archives"
     exit 77
@@ -27,10 +28,18 @@ expect() {  # expect WHAT ACTUAL EXPECTED
 }
 
 unzip -q "$zip" -d "$work/zip"
+unzip -q "$arm64_zip" -d "$work/arm64"
 mkdir -p "$work/tgz"
 tar -xzf "$tgz" -C "$work/tgz"
 win_root=$work/zip/zorvu-launcher-$version-windows-x64
+arm64_root=$work/arm64/zorvu-launcher-$version-windows-arm64
 linux_root=$work/tgz/zorvu-launcher-$version-linux-x86_64
+# The machine field of a PE image's header, in hexadecimal.
+machine() {
+  local pe
+  pe=$(od -An -tu4 -j60 -N4 "$1" | tr -d ' ')
+  od -An -tx2 -j$((pe + 4)) -N2 "$1" | tr -d ' '
+}
 package=(share/cmake/zorvu_launcher/zorvu_add_launcher.cmake
   share/cmake/zorvu_launcher/zorvu_launcherConfig.cmake
   share/cmake/zorvu_launcher/zorvu_launcherConfigVersion.cmake)
@@ -38,13 +47,24 @@ docs=(LICENSE NOTICE THIRD-PARTY-NOTICES launch-data.md)
 expect "zip contents" "$(cd "$work/zip" && find . -type f | LC_ALL=C sort)" \
   "$(printf "./zorvu-launcher-$version-windows-x64/%s\n" bin/launcher.exe bin/launcherw.exe bin/stamp.exe \
     "${package[@]}" "${docs[@]/#/share/doc/zorvu_launcher/}")"
+expect "arm64 zip contents" "$(cd "$work/arm64" && find . -type f | LC_ALL=C sort)" \
+  "$(printf "./zorvu-launcher-$version-windows-arm64/%s\n" bin/launcher.exe bin/launcherw.exe \
+    bin/stamp.exe "${package[@]}" "${docs[@]/#/share/doc/zorvu_launcher/}")"
 expect "tar.gz contents" "$(cd "$work/tgz" && find . -type f | LC_ALL=C sort)" \
-  "$(printf "./zorvu-launcher-$version-linux-x86_64/%s\n" bin/launcher.exe bin/stamp \
-    "${package[@]}" "${docs[@]/#/share/doc/zorvu_launcher/}")"
-# A host that cross-builds gets the very launcher of the Windows archive.
-cmp "$win_root/bin/launcher.exe" "$linux_root/bin/launcher.exe" || fail "the two launcher.exe differ"
+  "$(printf "./zorvu-launcher-$version-linux-x86_64/%s\n" bin/arm64/launcher.exe \
+    bin/arm64/launcherw.exe bin/launcher.exe bin/launcherw.exe bin/stamp "${package[@]}" \
+    "${docs[@]/#/share/doc/zorvu_launcher/}")"
+# A host that cross-builds gets the very launchers of the Windows archives;
+# ARM64 Windows runs the x64 stamp.exe.
+for exe in launcher.exe launcherw.exe; do
+  cmp "$win_root/bin/$exe" "$linux_root/bin/$exe" || fail "the two x64 $exe differ"
+  cmp "$arm64_root/bin/$exe" "$linux_root/bin/arm64/$exe" || fail "the two arm64 $exe differ"
+  expect "the x64 $exe's machine" "$(machine "$win_root/bin/$exe")" 8664
+  expect "the arm64 $exe's machine" "$(machine "$arm64_root/bin/$exe")" aa64
+done
+cmp "$win_root/bin/stamp.exe" "$arm64_root/bin/stamp.exe" || fail "the two stamp.exe differ"
 # The licence as the repository has it, in each archive.
-for root in "$win_root" "$linux_root"; do
+for root in "$win_root" "$arm64_root" "$linux_root"; do
   for doc in LICENSE NOTICE THIRD-PARTY-NOTICES; do
     cmp -s "$root/share/doc/zorvu_launcher/$doc" "$source/$doc" || fail "$doc in $root differs"
   done
