@@ -59,12 +59,7 @@ void __throw_range_error(const char*) { EndWithInternalFailure(); }
 void __throw_overflow_error(const char*) { EndWithInternalFailure(); }
 void __throw_underflow_error(const char*) { EndWithInternalFailure(); }
 void __throw_bad_function_call() { EndWithInternalFailure(); }
-// Where libstdc++'s headers are used without its library (the arm64 build),
-// these two have no other home; elsewhere they keep its objects out.
-const nothrow_t nothrow{};
 }  // namespace std
-
-extern "C" void __cxa_pure_virtual() { EndWithInternalFailure(); }
 
 void* operator new(std::size_t size) { return AllocateOrEnd(size); }
 void* operator new[](std::size_t size) { return AllocateOrEnd(size); }
@@ -77,3 +72,7 @@ void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
 void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); }
 void operator delete(void* memory, const std::nothrow_t&) noexcept { std::free(memory); }
 void operator delete[](void* memory, const std::nothrow_t&) noexcept { std::free(memory); }
+
+// A class with a pure virtual function names this; libstdc++'s own (pure.o)
+// reaches std::terminate and with it the exception runtime.
+extern "C" void __cxa_pure_virtual() { EndWithInternalFailure(); }
