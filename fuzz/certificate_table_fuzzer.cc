@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "fuzz/check.h"
 #include "launcher/certificate_table.h"
 
 namespace {
@@ -12,9 +13,7 @@ namespace {
 using zorvu::launch_data::CertificateTable;
 using zorvu::launch_data::CertificateTableKind;
 
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
+using zorvu::fuzz::Check;
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/check.h"
 #include "launcher/launch_data_format.h"
 #include "src/main/cpp/text/utf8.h"
 #include "tools/stamp/launch_tail.h"
@@ -21,9 +22,7 @@ namespace {
 using zorvu::launch_data::ParseError;
 using zorvu::launch_data::Record;
 
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
+using zorvu::fuzz::Check;
 
 // The records of a block, as the launcher's reader takes them.
 ParseError Parse(const std::string& block, std::vector<Record>* records) {

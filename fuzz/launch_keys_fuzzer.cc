@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/check.h"
 #include "launcher/launch_data_format.h"
 #include "launcher/launch_keys.h"
 
@@ -15,9 +16,7 @@ namespace {
 using zorvu::launch_data::Finding;
 using zorvu::launch_data::Record;
 
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
+using zorvu::fuzz::Check;
 
 const Record* Find(const std::vector<Record>& records, const std::string& key) {
   for (const Record& record : records) {

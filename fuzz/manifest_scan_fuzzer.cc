@@ -11,14 +11,13 @@
 #include <string_view>
 #include <vector>
 
+#include "fuzz/check.h"
 #include "launcher/manifest_format.h"
 #include "src/main/cpp/text/utf8.h"
 
 namespace {
 
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
+using zorvu::fuzz::Check;
 
 struct Line {
   std::string text;  // up to its first NUL, without the CR before its LF

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/check.h"
 #include "launcher/launch_data_format.h"
 #include "tools/stamp/records.h"
 
@@ -15,9 +16,7 @@ namespace {
 using zorvu::launch_data::ParseError;
 using zorvu::launch_data::Record;
 
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
+using zorvu::fuzz::Check;
 
 }  // namespace
 

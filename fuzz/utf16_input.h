@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/check.h"
+
 namespace zorvu::fuzz {
 
 inline std::u16string Utf16Of(const uint8_t* data, size_t size) {
@@ -31,10 +33,6 @@ inline std::vector<std::u16string> PiecesAtNul(const std::u16string& text) {
     }
   }
   return pieces;
-}
-
-inline void Check(bool condition) {
-  if (!condition) std::abort();
 }
 
 }  // namespace zorvu::fuzz

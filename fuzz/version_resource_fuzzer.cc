@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "fuzz/check.h"
 #include "src/main/cpp/text/utf8.h"
 #include "tools/stamp/signature.h"
 #include "tools/stamp/version_resource.h"
@@ -14,9 +15,7 @@ namespace {
 using zorvu::launch_data::CertificateTable;
 using zorvu::launch_data::CertificateTableKind;
 
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
+using zorvu::fuzz::Check;
 
 }  // namespace
 
