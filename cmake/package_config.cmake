@@ -13,22 +13,17 @@ elseif(WIN32)
   set(launchers "launcher ${CMAKE_INSTALL_BINDIR}/launcher.exe"
                 "launcherw ${CMAKE_INSTALL_BINDIR}/launcherw.exe")
 else()
-  # A Linux build has the launchers it was given (cmake/release.cmake); the
-  # x64 console one always, so that a prefix without it is not found.
+  # A Linux build has the launchers it was given; the x64 console one
+  # always, so that a prefix without it is not found.
   set(launchers "launcher ${CMAKE_INSTALL_BINDIR}/launcher.exe")
-  foreach(given IN ITEMS "ZORVU_LAUNCHER_EXE;;${CMAKE_INSTALL_BINDIR}"
-                         "ZORVU_LAUNCHER_ARM64_EXE;_arm64;${CMAKE_INSTALL_BINDIR}/arm64")
-    list(GET given 0 variable)
-    list(GET given 1 suffix)
-    list(GET given 2 dir)
-    if(${variable})
-      get_filename_component(exe_dir "${${variable}}" DIRECTORY)
-      if(suffix)
-        list(APPEND launchers "launcher${suffix} ${dir}/launcher.exe")
-      endif()
-      if(EXISTS "${exe_dir}/launcherw.exe")
-        list(APPEND launchers "launcherw${suffix} ${dir}/launcherw.exe")
-      endif()
+  zorvu_given_launchers(given)
+  foreach(entry IN LISTS given)
+    string(REPLACE "|" ";" entry "${entry}")
+    list(GET entry 0 kind)
+    list(GET entry 1 suffix)
+    list(GET entry 3 folder)
+    if(NOT "${kind}${suffix}" STREQUAL "launcher")
+      list(APPEND launchers "${kind}${suffix} ${CMAKE_INSTALL_BINDIR}${folder}/${kind}.exe")
     endif()
   endforeach()
 endif()
