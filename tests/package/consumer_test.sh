@@ -67,11 +67,7 @@ greet_records() {  # greet_records LAST_LINE_OF_THE_RECORDS_FILE
     workspace_name=consumer symlink_runfiles_enabled=1 "$1"
 }
 
-# header_field FILE OFFSET: two bytes of a PE image's headers, OFFSET bytes
-# after "PE\0\0" (4: the machine; 92: the subsystem), in hexadecimal.
-header_field() {
-  od -An -tx2 -j$(($(od -An -tu4 -j60 -N4 "$1") + $2)) -N2 "$1" | tr -d ' '
-}
+. "$here/../support/pe_header_field.sh"
 
 # rebuild BUILD WHAT [FILE...]: after FILEs are touched (or whatever changed
 # before), a build restamps exactly the targets in WHAT ("-": none).
@@ -118,8 +114,8 @@ for way in ninja makefiles cross; do
   # ARCH arm64: the arm64 launcher with the same records (run by the arm64
   # suites); GUI: the windowed one, run here.
   expect "$way: hello_arm64.exe" "$(records_of "$build/hello_arm64.exe")" "$(hello_records hello.sh)"
-  expect "$way: hello_arm64.exe's machine" "$(header_field "$build/hello_arm64.exe" 4)" aa64
-  expect "$way: hello_windowed.exe's subsystem" "$(header_field "$build/hello_windowed.exe" 92)" 0002
+  expect "$way: hello_arm64.exe's machine" "$(pe_header_field "$build/hello_arm64.exe" 4)" aa64
+  expect "$way: hello_windowed.exe's subsystem" "$(pe_header_field "$build/hello_windowed.exe" 92)" 0002
   status=0
   out=$(wine "$build/hello_windowed.exe" a "b c" 2>"$work/run.err") || status=$?
   expect "$way: hello_windowed.exe output" "$out$(cat "$work/run.err")" "hello from bash: [a] [b c]"

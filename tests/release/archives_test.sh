@@ -34,12 +34,7 @@ tar -xzf "$tgz" -C "$work/tgz"
 win_root=$work/zip/zorvu-launcher-$version-windows-x64
 arm64_root=$work/arm64/zorvu-launcher-$version-windows-arm64
 linux_root=$work/tgz/zorvu-launcher-$version-linux-x86_64
-# The machine field of a PE image's header, in hexadecimal.
-machine() {
-  local pe
-  pe=$(od -An -tu4 -j60 -N4 "$1" | tr -d ' ')
-  od -An -tx2 -j$((pe + 4)) -N2 "$1" | tr -d ' '
-}
+. "$(dirname "$0")/../support/pe_header_field.sh"
 package=(share/cmake/zorvu_launcher/zorvu_add_launcher.cmake
   share/cmake/zorvu_launcher/zorvu_launcherConfig.cmake
   share/cmake/zorvu_launcher/zorvu_launcherConfigVersion.cmake)
@@ -59,8 +54,8 @@ expect "tar.gz contents" "$(cd "$work/tgz" && find . -type f | LC_ALL=C sort)" \
 for exe in launcher.exe launcherw.exe; do
   cmp "$win_root/bin/$exe" "$linux_root/bin/$exe" || fail "the two x64 $exe differ"
   cmp "$arm64_root/bin/$exe" "$linux_root/bin/arm64/$exe" || fail "the two arm64 $exe differ"
-  expect "the x64 $exe's machine" "$(machine "$win_root/bin/$exe")" 8664
-  expect "the arm64 $exe's machine" "$(machine "$arm64_root/bin/$exe")" aa64
+  expect "the x64 $exe's machine" "$(pe_header_field "$win_root/bin/$exe" 4)" 8664
+  expect "the arm64 $exe's machine" "$(pe_header_field "$arm64_root/bin/$exe" 4)" aa64
 done
 cmp "$win_root/bin/stamp.exe" "$arm64_root/bin/stamp.exe" || fail "the two stamp.exe differ"
 # The licence as the repository has it, in each archive.
