@@ -30,7 +30,10 @@ JUNCTION = case("Both/J.Makes/WithError  # GetParam() = true", "notrun",
 LOCKS = case("L.Locks", "notrun", gtest_skip("L.Locks", "locks do not block reads"), SKIPPED)
 ARCHIVES = case("archives", "notrun", "unpacking\nskipped: the zip is missing\n",
                 '<skipped message="Skip return code"/>')
-FAILS = case("A.Fails", "fail", "x_test.cc:3: Failure", '<failure message="Failed"/>')
+FAILS = case("A.Fails", "fail",
+             "[ RUN      ] A.Fails\nx_test.cc:3: Failure\nExpected equality of these values:\n"
+             "  status\n    Which is: 2\n  0\n[  FAILED  ] A.Fails (0 ms)\n",
+             '<failure message="Failed"/>')
 
 
 def run(steps, runs):
@@ -88,6 +91,8 @@ Passed: 5 passed, 0 failed, 5 skipped
                            {"w8.xml": [PASS, FAILS], "w10.xml": [PASS, case("A.Fails", "run")]})
         self.assertEqual(out.splitlines()[4:], [
             "  A.Fails  FAILED                passed",
+            "  A.Fails (Wine 8.0): x_test.cc:3: Failure Expected equality of these values: "
+            "status Which is: 2",
             "Not all passed: Windows (Wine 8.0)",
             "FAILED: 3 passed, 1 failed, 0 skipped"])
         self.assertEqual(code, 1)
@@ -103,8 +108,29 @@ Passed: 5 passed, 0 failed, 5 skipped
             "  time     1 s                   1 s",
             "  L.Locks  -                     skipped [1]",
             "  [1] locks do not block reads",
+            "  Wine 8.0: ctest exit 8, no JUnit file (No such file or directory)",
+            "  Wine 10.0: ctest exit 8, no test failed",
             "Not all passed: Windows (Wine 8.0); Windows (Wine 10.0)",
             "FAILED: 1 passed, 2 failed, 1 skipped"])
+        self.assertEqual(code, 1)
+
+    def test_output_that_xml_cannot_hold_loses_no_result(self):
+        # A child's escape sequences, raw and as references; then a file cut short.
+        odd = case("A.Odd", "fail", "x.cc:9: Failure\n\x1b[31mred&#27;[0m &#x1;&#233;",
+                   '<failure message="Failed"/>')
+        code, out, _ = run([("Windows", "Wine 8.0", 8, "w8.xml", 2),
+                            ("Windows", "Wine 10.0", 8, "cut.xml", 2)],
+                           {"w8.xml": [PASS, odd], "cut.xml": ['<testcase name="A.Odd"']})
+        lines = out.splitlines()
+        # The parser's own words for the fault vary with its version.
+        self.assertTrue(lines.pop(5).startswith("  Wine 10.0: ctest exit 8, JUnit file unreadable ("))
+        self.assertEqual(lines[2:], [
+            "  all    1 passed              ctest exit 8",
+            "  time   2 s                   2 s",
+            "  A.Odd  FAILED                -",
+            "  A.Odd (Wine 8.0): x.cc:9: Failure ?[31mred?[0m ?\u00e9",
+            "Not all passed: Windows (Wine 8.0); Windows (Wine 10.0)",
+            "FAILED: 1 passed, 2 failed, 0 skipped"])
         self.assertEqual(code, 1)
 
     def test_a_failed_step_fails_the_whole(self):
