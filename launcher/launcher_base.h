@@ -8,13 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "launcher/failure.h"
 #include "launcher/launch_data.h"
 #include "launcher/launch_plan.h"
 #include "launcher/manifest_map.h"
 
 namespace zorvu::launcher {
-
-using ExitStatus = uint32_t;
 
 // The command line may use at most this many characters (the buffer holds one
 // more, for the NUL). Windows' 32,767 counts the NUL; Wine passes a longer line

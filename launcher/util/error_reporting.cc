@@ -60,9 +60,7 @@ void WriteReport(const wchar_t* prefix, const Char* format, va_list args) {
 
 // A failure report, where its reader is: standard error, or the box of a
 // windowed launcher that has none.
-template <typename Char>
-void WriteFailure(const Char* format, va_list args) {
-  std::wstring text = ReportText(L"LAUNCHER ERROR: ", format, args);
+void WriteFailureText(const std::wstring& text) {
   if (FailuresGoToABox()) {
     KeepForTheBox(text);
   } else {
@@ -70,7 +68,19 @@ void WriteFailure(const Char* format, va_list args) {
   }
 }
 
+template <typename Char>
+void WriteFailure(const Char* format, va_list args) {
+  WriteFailureText(ReportText(L"LAUNCHER ERROR: ", format, args));
+}
+
 }  // namespace
+
+void ReportErrorText(const std::wstring& message) {
+  std::wstring text = L"LAUNCHER ERROR: ";
+  text += message;
+  text += L'\n';
+  WriteFailureText(text);
+}
 
 template <typename Char>
 void ReportError(const Char* format, ...) {

@@ -18,6 +18,8 @@ template <typename Char>
 void ReportError(const Char* format, ...);
 template <typename Char>
 [[noreturn]] void ReportErrorAndExit(const Char* format, ...);
+// The same report for a message already made (a Failure's, failure.h).
+void ReportErrorText(const std::wstring& message);
 // Ends the run as an uncaught exception did: one internal-failure line,
 // reported as the other failures are, then abort (exit code 3). It allocates nothing on its way to standard error,
 // for it also ends a failed allocation.
