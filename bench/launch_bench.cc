@@ -8,7 +8,8 @@
 // same target as Java 9+.
 // Usage: launch_bench [repetitions [work_dir [before]]]   (programs are taken
 // from its own folder; with work_dir the targets are made there and kept;
-// before: another launcher.exe, stamped for the biggest manifests too;
+// before: another launcher.exe, stamped for every row too, and its
+// launcherw.exe beside it where there is one;
 // without work_dir, the classpath trees stay in the temporary folder)
 #include <windows.h>
 #include <psapi.h>
@@ -107,14 +108,15 @@ std::wstring MakePythonTarget(const std::wstring& work, const std::wstring& own_
 // manifest (a Python target's of as many lines) on its classpath, passed on
 // the command line as it is.
 std::wstring MakeJavaTarget(const std::wstring& work, const std::wstring& own_dir, size_t lines,
-                            const std::wstring& manifest_file) {
+                            const std::wstring& manifest_file, const std::wstring& launcher,
+                            const std::wstring& prefix = L"") {
   std::string classpath;
   for (size_t i = 1000; i < lines; i += 2000) {
     if (!classpath.empty()) classpath += ";";
     classpath += "lib/jar" + std::to_string(i) + "/lib.jar";
   }
   return MakeTarget(
-      work, own_dir + L"\\launcher.exe", L"java" + std::to_wstring(lines),
+      work, launcher, prefix + L"java" + std::to_wstring(lines),
       {
           {"binary_type", "Java"},
           {"workspace_name", "ws"},
@@ -134,11 +136,13 @@ std::wstring MakeJavaTarget(const std::wstring& work, const std::wstring& own_di
 // file. Their jar_bin_path names the trivial child, which a launcher that
 // still runs a jar tool starts and ours ignores.
 std::vector<std::wstring> MakeShortenedTargets(const std::wstring& work,
-                                               const std::wstring& own_dir, size_t entries) {
+                                               const std::wstring& own_dir, size_t entries,
+                                               const std::wstring& launcher,
+                                               const std::wstring& prefix = L"") {
   std::string manifest, classpath;
   size_t i = 0;
   for (const std::wstring& path :
-       MakeClasspathEntries(work + L"\\cp" + std::to_wstring(entries), entries)) {
+       MakeClasspathEntries(work + L"\\" + prefix + L"cp" + std::to_wstring(entries), entries)) {
     const std::string key = "lib/" + std::to_string(i++);
     manifest += "ws/" + key + " " + mintu_util::WstringToCstring(path) + "\n";
     if (!classpath.empty()) classpath += ";";
@@ -148,8 +152,9 @@ std::vector<std::wstring> MakeShortenedTargets(const std::wstring& work,
   std::wstring shared;
   for (const char* version : {"8", "17"}) {
     targets.push_back(MakeTarget(
-        work, own_dir + L"\\launcher.exe", L"java" + std::wstring(version, version + strlen(version)) + L"_" +
-                           std::to_wstring(entries),
+        work, launcher,
+        prefix + L"java" + std::wstring(version, version + strlen(version)) + L"_" +
+            std::to_wstring(entries),
         {
             {"binary_type", "Java"},
             {"workspace_name", "ws"},
@@ -275,56 +280,76 @@ int wmain(int argc, wchar_t** argv) {
   };
   std::vector<size_t> sizes = {0, 0};  // each row's manifest lines, for its floors
   std::vector<std::wstring> made;
+  // Each row of the launcher under test and, with before, its twin of that
+  // launcher: their indices, for the table of the two side by side.
+  std::vector<std::pair<size_t, size_t>> twins;
+  auto add = [&](const std::string& name, const std::wstring& command_line, size_t lines) {
+    configs.push_back({name, command_line, {}});
+    sizes.push_back(lines);
+    return configs.size() - 1;
+  };
+  auto twin = [&](size_t row, const std::string& name, const std::wstring& exe,
+                  const std::wstring& arguments = L"") {
+    made.push_back(exe);
+    twins.push_back({row, add(name, Quoted(exe) + arguments, sizes[row])});
+  };
+  const std::wstring before_dir = before.substr(0, before.find_last_of(L"\\/") + 1);
+  const std::wstring before_windowed = before_dir + L"launcherw.exe";
   auto manifest_of = [](const std::wstring& exe) { return exe + L".runfiles\\MANIFEST"; };
   std::wstring big_manifest;
   for (size_t lines : {10, 10000, 100000, 1000000, 4000000}) {
     made.push_back(MakePythonTarget(work, own_dir, lines, launcher));
     if (lines == 1000000) big_manifest = manifest_of(made.back());
-    configs.push_back({"(c) Python, " + std::to_string(lines) + " lines", Quoted(made.back()), {}});
-    sizes.push_back(lines);
-    if (lines < 1000000) continue;
     const std::wstring manifest = manifest_of(made.back());
+    const size_t row = add("(c) Python, " + std::to_string(lines) + " lines", Quoted(made.back()), lines);
     if (!before.empty()) {
-      made.push_back(MakePythonTarget(work, own_dir, lines, before, L"before-", manifest));
-      configs.push_back(
-          {"(c) before, " + std::to_string(lines) + " lines", Quoted(made.back()), {}});
-      sizes.push_back(lines);
+      twin(row, "(c) before, " + std::to_string(lines) + " lines",
+           MakePythonTarget(work, own_dir, lines, before, L"before-", manifest));
     }
+    if (lines < 1000000) continue;
     const std::wstring floor = Quoted(own_dir + L"\\read_floor.exe");
     for (const char* kind : {"data", "scan"}) {
-      configs.push_back(
-          {"(d) " + std::string(kind) + " floor, " + std::to_string(lines) + " lines",
-           floor + L" " + mintu_util::CstringToWstring(kind) + L" " + Quoted(manifest) + L" " + child,
-           {}});
-      sizes.push_back(lines);
+      add("(d) " + std::string(kind) + " floor, " + std::to_string(lines) + " lines",
+          floor + L" " + mintu_util::CstringToWstring(kind) + L" " + Quoted(manifest) + L" " + child,
+          lines);
     }
     // What the launcher's own chunk size reads in, for comparison.
-    configs.push_back({"(d) 256 KiB reads, " + std::to_string(lines) + " lines",
-                       floor + L" data " + Quoted(manifest) + L" " + child + L" 256",
-                       {}});
-    sizes.push_back(lines);
+    add("(d) 256 KiB reads, " + std::to_string(lines) + " lines",
+        floor + L" data " + Quoted(manifest) + L" " + child + L" 256", lines);
   }
-  made.push_back(MakeJavaTarget(work, own_dir, 1000000, big_manifest));
-  configs.push_back(
-      {"(e) Java, 500 jars, 1000000 lines", Quoted(made.back()) + L" --classpath_limit=1000000", {}});
-  sizes.push_back(1000000);
+  const std::wstring java_arguments = L" --classpath_limit=1000000";
+  made.push_back(MakeJavaTarget(work, own_dir, 1000000, big_manifest, launcher));
+  const size_t java_row =
+      add("(e) Java, 500 jars, 1000000 lines", Quoted(made.back()) + java_arguments, 1000000);
+  if (!before.empty()) {
+    twin(java_row, "(e) before, Java, 500 jars",
+         MakeJavaTarget(work, own_dir, 1000000, big_manifest, before, L"before-"), java_arguments);
+  }
   const size_t kMinimal = 1, kConsoleSmall = 2;
   made.push_back(MakePythonTarget(work, own_dir, 10, own_dir + L"\\launcherw.exe", L"w"));
-  configs.push_back({"(f) windowed, Python, 10 lines", Quoted(made.back()), {}});
-  sizes.push_back(0);
-  const size_t kWindowedSmall = configs.size() - 1;
+  const size_t kWindowedSmall = add("(f) windowed, Python, 10 lines", Quoted(made.back()), 0);
+  if (!before.empty() && FileSize(before_windowed) > 0) {
+    twin(kWindowedSmall, "(f) before, windowed",
+         MakePythonTarget(work, own_dir, 10, before_windowed, L"before-w"));
+  }
   // Pairs of rows: the Java 8 target (classpath jar), then as Java 9+.
   std::vector<size_t> shortened;
   for (size_t entries : {500, 5000}) {
-    for (const std::wstring& exe : MakeShortenedTargets(work, own_dir, entries)) {
-      made.push_back(exe);
+    const std::vector<std::wstring> targets = MakeShortenedTargets(work, own_dir, entries, launcher);
+    std::vector<std::wstring> before_targets;
+    if (!before.empty()) {
+      before_targets = MakeShortenedTargets(work, own_dir, entries, before, L"before-");
+    }
+    for (size_t k = 0; k < targets.size(); ++k) {
+      made.push_back(targets[k]);
       shortened.push_back(configs.size());
-      configs.push_back({std::string(shortened.size() % 2 ? "(g) Java 8, " : "(g) Java 9+, ") +
-                             std::to_string(entries) + " entries" +
-                             (shortened.size() % 2 ? ", jar" : ", flag file"),
-                         Quoted(exe),
-                         {}});
-      sizes.push_back(0);
+      const std::string name = std::string(k == 0 ? "(g) Java 8, " : "(g) Java 9+, ") +
+                               std::to_string(entries) + " entries" +
+                               (k == 0 ? ", jar" : ", flag file");
+      const size_t row = add(name, Quoted(targets[k]), 0);
+      if (!before_targets.empty()) {
+        twin(row, "(g) before, " + name.substr(4), before_targets[k]);
+      }
     }
   }
   for (Config& config : configs) RunOnce(&config);  // warm the file cache
@@ -372,6 +397,14 @@ int wmain(int argc, wchar_t** argv) {
     const double flag_file = Median(configs[shortened[i + 1]].millis);
     printf("  %-36s %9.2f ms  %6.2fx   (+%.1f us an entry)\n", configs[shortened[i]].name.c_str(),
            jar, jar / flag_file, 1000.0 * (jar - flag_file) / (i ? 5000 : 500));
+  }
+  if (!twins.empty()) {
+    printf("the launcher against the one before, same run (after / before):\n");
+    for (const auto& [after, earlier] : twins) {
+      const double now = Median(configs[after].millis), then = Median(configs[earlier].millis);
+      printf("  %-36s %9.2f ms  before %9.2f ms  %6.3fx  (%+.1f%%)\n",
+             configs[after].name.c_str(), now, then, now / then, 100.0 * (now / then - 1));
+    }
   }
   if (keep) return 0;
   for (const std::wstring& exe : made) {
