@@ -40,7 +40,9 @@ def run(steps, runs):
     """steps: (suite, column, status, junit name or "", seconds) rows."""
     with tempfile.TemporaryDirectory() as report:
         for name, cases in runs.items():
-            with open(os.path.join(report, name), "w", encoding="utf-8") as junit:
+            # surrogateescape: a test may write bytes that are not UTF-8.
+            with open(os.path.join(report, name), "w", encoding="utf-8",
+                      errors="surrogateescape") as junit:
                 junit.write('<?xml version="1.0" encoding="UTF-8"?>\n<testsuite name="t">'
                             + "".join(cases) + "</testsuite>\n")
         with open(os.path.join(report, "steps"), "w", encoding="utf-8") as out:
@@ -116,7 +118,8 @@ Passed: 5 passed, 0 failed, 5 skipped
 
     def test_output_that_xml_cannot_hold_loses_no_result(self):
         # A child's escape sequences, raw and as references; then a file cut short.
-        odd = case("A.Odd", "fail", "x.cc:9: Failure\n\x1b[31mred&#27;[0m &#x1;&#233;",
+        odd = case("A.Odd", "fail",
+                   "x.cc:9: Failure\n\x1b[31mred&#27;[0m &#x1;&#233;&#xD800;\udced\udca0\udc80\uffff",
                    '<failure message="Failed"/>')
         code, out, _ = run([("Windows", "Wine 8.0", 8, "w8.xml", 2),
                             ("Windows", "Wine 10.0", 8, "cut.xml", 2)],
@@ -128,7 +131,7 @@ Passed: 5 passed, 0 failed, 5 skipped
             "  all    1 passed              ctest exit 8",
             "  time   2 s                   2 s",
             "  A.Odd  FAILED                -",
-            "  A.Odd (Wine 8.0): x.cc:9: Failure ?[31mred?[0m ?\u00e9",
+            "  A.Odd (Wine 8.0): x.cc:9: Failure ?[31mred?[0m ?\u00e9?\ufffd\ufffd\ufffd?",
             "Not all passed: Windows (Wine 8.0); Windows (Wine 10.0)",
             "FAILED: 1 passed, 2 failed, 0 skipped"])
         self.assertEqual(code, 1)
