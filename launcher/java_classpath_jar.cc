@@ -5,7 +5,7 @@
 // launcher.
 #include "launcher/classpath_manifest.h"
 
-#include <windows.h>
+#include "launcher/platform/windows.h"
 
 #include <string>
 #include <utility>

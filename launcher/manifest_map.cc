@@ -1,6 +1,6 @@
 #include "launcher/manifest_map.h"
 
-#include <windows.h>
+#include "launcher/platform/windows.h"
 
 #include <memory>
 #include <new>

@@ -1,7 +1,7 @@
 // Directory creation and traversal.
 #include "src/main/cpp/util/file_windows.h"
 
-#include <windows.h>
+#include "launcher/platform/windows.h"
 
 #include <cwchar>
 

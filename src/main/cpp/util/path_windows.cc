@@ -1,5 +1,5 @@
 // Conversion of paths to Windows form, and small questions about paths.
-#include <windows.h>
+#include "launcher/platform/windows.h"
 
 #include <cwchar>
 #include <cwctype>

@@ -1,6 +1,6 @@
 #include "src/main/cpp/util/system_message.h"
 
-#include <windows.h>
+#include "launcher/platform/windows.h"
 
 #include "src/main/cpp/text/decimal.h"
 #include "src/main/cpp/text/hex.h"

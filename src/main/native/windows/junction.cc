@@ -1,5 +1,5 @@
 // Directory junctions: create one at a name, or confirm the one found there.
-#include <windows.h>
+#include "launcher/platform/windows.h"
 #include <winioctl.h>
 
 #include <string>

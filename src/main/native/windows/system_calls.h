@@ -6,7 +6,7 @@
 #ifndef SRC_MAIN_NATIVE_WINDOWS_SYSTEM_CALLS_H_
 #define SRC_MAIN_NATIVE_WINDOWS_SYSTEM_CALLS_H_
 
-#include <windows.h>
+#include "launcher/platform/windows.h"
 
 #include <memory>
 #include <string>
