@@ -33,9 +33,7 @@ struct PendingRemovals {
   std::vector<std::wstring> junction_dirs_;
 };
 
-// At namespace scope, not inside a function: a function's static needs a
-// thread-safe guard, and the guard brings the exception and threads runtime
-// into every copy of the launcher.
+// At namespace scope, not a function's static (docs/size.md).
 PendingRemovals pending;
 
 PendingRemovals& Pending() { return pending; }
