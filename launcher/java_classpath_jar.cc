@@ -26,7 +26,7 @@
 namespace zorvu::launcher {
 namespace {
 
-// One helper for the three joins, in place of two temporaries at each.
+// One helper for the three joins, for size (docs/size.md).
 std::wstring JoinWithBackslash(const std::wstring& dir, const std::wstring& name) {
   std::wstring path = dir;
   path += L'\\';

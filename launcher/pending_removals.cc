@@ -17,8 +17,7 @@ struct PendingRemovals {
     for (const std::wstring& dir : junction_dirs_) RemoveJunctionDirectory(dir);
   }
 
-  // A plain loop: the algorithm's unrolled search costs more than these
-  // short lists ever take.
+  // A plain loop, for size (docs/size.md): these lists are short.
   static void Add(const std::wstring& path, std::vector<std::wstring>* list) {
     for (const std::wstring& listed : *list) {
       if (listed == path) return;
