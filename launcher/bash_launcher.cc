@@ -1,6 +1,6 @@
 #include "launcher/bash_launcher.h"
 
-#include <windows.h>
+#include "launcher/platform/windows.h"
 
 #include <string>
 #include <utility>

@@ -6,7 +6,7 @@
 #ifndef LAUNCHER_CHILD_JOB_H_
 #define LAUNCHER_CHILD_JOB_H_
 
-#include <windows.h>
+#include "launcher/platform/windows.h"
 
 #include "launcher/process_calls.h"
 #include "src/main/cpp/util/scoped_handle.h"

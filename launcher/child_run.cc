@@ -46,7 +46,6 @@ ChildOutcome WaitFor(const ProcessCalls& calls, HANDLE process) {
   if (!calls.get_exit_code_process(process, &exit_code)) {
     return Failed(ChildOutcome::End::kExitCodeLost);
   }
-  // A value, not a named local: it is built in the caller's place.
   return ChildOutcome{ChildOutcome::End::kExited, exit_code, std::string()};
 }
 
@@ -90,8 +89,7 @@ bool StartSuspended(const ProcessCalls& calls, const wchar_t* application, wchar
 }
 
 // A child whose first thread could not run: ended with the resume's error,
-// which is also the outcome's. Its own function, so that the outcome is
-// built in the caller's place.
+// which is also the outcome's.
 ChildOutcome EndUnresumed(const ProcessCalls& calls, HANDLE process) {
   ChildOutcome outcome = Failed(ChildOutcome::End::kNotStarted);
   calls.terminate_process(process, outcome.code);

@@ -6,7 +6,7 @@
 #ifndef LAUNCHER_CHILD_STANDARD_HANDLES_H_
 #define LAUNCHER_CHILD_STANDARD_HANDLES_H_
 
-#include <windows.h>
+#include "launcher/platform/windows.h"
 
 #include <memory>
 

@@ -3,8 +3,7 @@
 namespace zorvu::launcher {
 namespace {
 
-// The quoting proper. Its own function, so that the quoted string is built
-// in the caller's place.
+// The quoting proper; a function of its own for size (docs/size.md).
 std::wstring Quoted(const std::wstring& argument) {
   std::wstring quoted;
   quoted.reserve(argument.size() + 2);

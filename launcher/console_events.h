@@ -12,7 +12,7 @@
 #ifndef LAUNCHER_CONSOLE_EVENTS_H_
 #define LAUNCHER_CONSOLE_EVENTS_H_
 
-#include <windows.h>
+#include "launcher/platform/windows.h"
 
 #include "launcher/launcher_base.h"
 

@@ -1,6 +1,6 @@
 #include "launcher/explain.h"
 
-#include <windows.h>
+#include "launcher/platform/windows.h"
 
 #include <cstdarg>
 #include <string>

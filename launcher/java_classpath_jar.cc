@@ -5,7 +5,7 @@
 // launcher.
 #include "launcher/classpath_manifest.h"
 
-#include <windows.h>
+#include "launcher/platform/windows.h"
 
 #include <string>
 #include <utility>
@@ -26,7 +26,7 @@
 namespace zorvu::launcher {
 namespace {
 
-// One helper for the three joins, in place of two temporaries at each.
+// One helper for the three joins, for size (docs/size.md).
 std::wstring JoinWithBackslash(const std::wstring& dir, const std::wstring& name) {
   std::wstring path = dir;
   path += L'\\';
@@ -93,7 +93,7 @@ std::wstring RelativeToJarDir(const std::wstring& windows, const std::wstring& j
 // One entry as the Class-Path attribute spells it.
 std::string ClasspathValue(const std::wstring& entry, const std::wstring& jar_dir,
                            JunctionSet* junctions) {
-  // One call of the escape, so that it can be made in line.
+  // One call of the escape, for size (docs/size.md).
   const bool absolute = mintu_util::IsAbsolutePathW(entry);
   // One conversion serves the comparable form and the directory query: the
   // system's query is most of an entry's cost, the conversion the most of

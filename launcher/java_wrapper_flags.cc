@@ -9,8 +9,7 @@
 namespace zorvu::launcher {
 namespace {
 
-// One call at each flag, in place of a string made and freed at each. The
-// prefixes are ASCII, so they are kept as narrow text, at half the bytes.
+// The prefixes are ASCII, so they are narrow text (docs/size.md).
 bool MatchFlag(const std::wstring& argument, const char* prefix, std::wstring* value) {
   std::wstring wide_prefix;
   for (; *prefix != '\0'; ++prefix) wide_prefix.push_back(*prefix);
@@ -60,7 +59,7 @@ std::vector<std::wstring> JavaBinaryLauncher::ConsumeWrapperFlags() {
     const std::wstring& argument = arguments[i];
     std::wstring wrapped;
     const bool is_wrapped = MatchFlag(argument, "--wrapper_script_flag=", &wrapped);
-    // One call of ApplyWrapperFlag, so that it can be made in line.
+    // One call of ApplyWrapperFlag, for size (docs/size.md).
     if (is_wrapped || user_arguments.empty()) {
       if (ApplyWrapperFlag(is_wrapped ? wrapped : argument)) {
         Explain("wrapper flag taken: %ls", argument);

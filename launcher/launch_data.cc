@@ -1,6 +1,6 @@
 #include "launcher/launch_data.h"
 
-#include <windows.h>
+#include "launcher/platform/windows.h"
 
 #include <memory>
 #include <new>

@@ -1,5 +1,5 @@
 // The entry point: find our own file, read its launch data, pick the launcher.
-#include <windows.h>
+#include "launcher/platform/windows.h"
 
 #include <memory>
 

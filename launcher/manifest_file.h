@@ -11,7 +11,7 @@
 #ifndef LAUNCHER_MANIFEST_FILE_H_
 #define LAUNCHER_MANIFEST_FILE_H_
 
-#include <windows.h>
+#include "launcher/platform/windows.h"
 
 #include <cstddef>
 #include <string>

@@ -184,8 +184,8 @@ ScanResult ScanManifest(std::string_view bytes, const KeySet& keys, Utf8Repair r
   size_t lines = 0;
   for (const char* block = bytes.data(); block < end; block += kBlock) {
     const size_t left = static_cast<size_t>(end - block);
-    // The last, short block is padded; one call of Marks for both, which
-    // the compiler then inlines (6% of the scan on the host).
+    // The last, short block is padded; one call of Marks serves both (6%
+    // of the scan on the host).
     const char* source = block;
     char last[kBlock];
     if (left < kBlock) {

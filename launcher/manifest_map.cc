@@ -1,6 +1,6 @@
 #include "launcher/manifest_map.h"
 
-#include <windows.h>
+#include "launcher/platform/windows.h"
 
 #include <memory>
 #include <new>
@@ -103,7 +103,7 @@ ManifestStatus ManifestMap::Load(ManifestReader manifest_reader,
   context = cannot_hold_context;
   std::vector<std::string> wanted_keys;
   for (const std::wstring& path : wanted) {
-    // Copied, not moved: the key set's own growth serves both.
+    // Copied, not moved, for size (docs/size.md).
     if (std::optional<std::string> key = KeyOf(path)) wanted_keys.push_back(*key);
   }
   keys = manifest::KeySet(wanted_keys);

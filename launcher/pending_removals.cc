@@ -17,8 +17,7 @@ struct PendingRemovals {
     for (const std::wstring& dir : junction_dirs_) RemoveJunctionDirectory(dir);
   }
 
-  // A plain loop: the algorithm's unrolled search costs more than these
-  // short lists ever take.
+  // A plain loop, for size (docs/size.md): these lists are short.
   static void Add(const std::wstring& path, std::vector<std::wstring>* list) {
     for (const std::wstring& listed : *list) {
       if (listed == path) return;
@@ -33,9 +32,7 @@ struct PendingRemovals {
   std::vector<std::wstring> junction_dirs_;
 };
 
-// At namespace scope, not inside a function: a function's static needs a
-// thread-safe guard, and the guard brings the exception and threads runtime
-// into every copy of the launcher.
+// At namespace scope, not a function's static (docs/size.md).
 PendingRemovals pending;
 
 PendingRemovals& Pending() { return pending; }

@@ -7,7 +7,7 @@
 #ifndef LAUNCHER_PROCESS_CALLS_H_
 #define LAUNCHER_PROCESS_CALLS_H_
 
-#include <windows.h>
+#include "launcher/platform/windows.h"
 
 namespace zorvu::launcher {
 

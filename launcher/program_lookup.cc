@@ -1,6 +1,6 @@
 #include "launcher/program_lookup.h"
 
-#include <windows.h>
+#include "launcher/platform/windows.h"
 
 #include <string>
 

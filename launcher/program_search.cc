@@ -12,7 +12,6 @@ bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
 // "X:\..." or "\\server\...": a drive-relative "X:a" or a rooted "\a"
 // depends on the working directory's drive or directory.
 bool IsAbsoluteDirectory(const std::wstring& dir) {
-  // Through a pointer: the string's checked operator[] is a call each time.
   const wchar_t* const d = dir.c_str();
   if (dir.size() >= 3 && text::IsAsciiLetter(d[0]) && d[1] == L':' && IsSeparator(d[2])) {
     return true;

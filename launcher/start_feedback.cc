@@ -1,6 +1,6 @@
 #include "launcher/start_feedback.h"
 
-#include <windows.h>
+#include "launcher/platform/windows.h"
 
 #include "launcher/util/user_interface.h"
 

@@ -46,7 +46,6 @@ size_t BoundedCut(const String& text, size_t limit) {
 template <typename String>
 String BoundedTextOf(const String& prefix, size_t total) {
   using Char = typename String::value_type;
-  // One string for every return, so that it is built in the caller's place.
   String bounded;
   if (total <= kMaxQuotedUnits) {
     bounded = prefix;

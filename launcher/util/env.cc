@@ -1,6 +1,6 @@
 #include "launcher/util/env.h"
 
-#include <windows.h>
+#include "launcher/platform/windows.h"
 
 #include <memory>
 #include <new>

@@ -3,7 +3,7 @@
 #ifndef LAUNCHER_UTIL_ENV_INTERNAL_H_
 #define LAUNCHER_UTIL_ENV_INTERNAL_H_
 
-#include <windows.h>
+#include "launcher/platform/windows.h"
 
 #include <string>
 

@@ -2,7 +2,7 @@
 
 #include <fcntl.h>
 #include <io.h>
-#include <windows.h>
+#include "launcher/platform/windows.h"
 
 #include <cstdarg>
 #include <cstdio>

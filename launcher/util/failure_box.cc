@@ -1,6 +1,6 @@
 #include "launcher/util/failure_box.h"
 
-#include <windows.h>
+#include "launcher/platform/windows.h"
 
 #include <cstdlib>
 #include <memory>

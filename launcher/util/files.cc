@@ -1,6 +1,6 @@
 #include "launcher/util/files.h"
 
-#include <windows.h>
+#include "launcher/platform/windows.h"
 
 #include <string>
 

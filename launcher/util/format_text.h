@@ -20,8 +20,7 @@
 namespace zorvu::launcher {
 
 // Char is wchar_t, or char for an ASCII format whose bytes become characters
-// of the same values: half the bytes of a wide literal in every copy of the
-// launcher. Defined for those two.
+// of the same values (docs/size.md). Defined for those two.
 template <typename Char>
 std::wstring FormatText(const Char* format, ...);
 template <typename Char>

@@ -8,7 +8,7 @@
 
 namespace zorvu::launcher::internal {
 
-// ASCII, so narrow: half the bytes of a wide literal.
+// ASCII, so narrow (docs/size.md).
 constexpr char kNameAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 constexpr uint32_t kNameAlphabetSize = 62;
 // 2^32 mod 62: that many low products would favour some indexes.

@@ -2,7 +2,7 @@
 #ifndef LAUNCHER_UTIL_STANDARD_HANDLES_H_
 #define LAUNCHER_UTIL_STANDARD_HANDLES_H_
 
-#include <windows.h>
+#include "launcher/platform/windows.h"
 
 namespace zorvu::launcher {
 

@@ -1,6 +1,6 @@
 #include "launcher/util/subsystem.h"
 
-#include <windows.h>
+#include "launcher/platform/windows.h"
 
 namespace zorvu::launcher {
 

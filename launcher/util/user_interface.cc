@@ -1,6 +1,6 @@
 #include "launcher/util/user_interface.h"
 
-#include <windows.h>
+#include "launcher/platform/windows.h"
 
 namespace zorvu::launcher {
 

@@ -60,7 +60,7 @@ TEST(HasFileNamespacePrefixTest, OnlyTheQuestionMarkForm) {
   }
 }
 
-TEST(EnsureLongPathPrefixTest, AddsTheQuestionMarkFormUnlessAnyFormIsThere) {
+TEST(WidenPathTest, AddsTheQuestionMarkFormUnlessAnyFormIsThere) {
   struct Case {
     std::wstring path;
     std::wstring expected;
@@ -75,9 +75,7 @@ TEST(EnsureLongPathPrefixTest, AddsTheQuestionMarkFormUnlessAnyFormIsThere) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(Utf8(c.path));
-    std::wstring path = c.path;
-    EnsureLongPathPrefix(&path);
-    EXPECT_EQ(path, c.expected);
+    EXPECT_EQ(WidenPath(c.path), c.expected);
   }
 }
 

@@ -4,7 +4,7 @@
 #ifndef SRC_MAIN_CPP_UTIL_FILE_CONTENTS_H_
 #define SRC_MAIN_CPP_UTIL_FILE_CONTENTS_H_
 
-#include <windows.h>
+#include "launcher/platform/windows.h"
 
 #include <cstddef>
 #include <cstdint>

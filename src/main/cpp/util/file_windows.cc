@@ -1,7 +1,7 @@
 // Directory creation and traversal.
 #include "src/main/cpp/util/file_windows.h"
 
-#include <windows.h>
+#include "launcher/platform/windows.h"
 
 #include <cwchar>
 
@@ -74,7 +74,7 @@ void ForEachDirectoryEntryW(const std::wstring& path, DirectoryEntryConsumerW* c
   if (!AsWindowsPath(path, &directory, &error)) {
     ExitWithPathFailure("ForEachDirectoryEntryW(", path, "): AsWindowsPath failed: ", &error);
   }
-  EnsureLongPathPrefix(&directory);
+  directory = WidenPath(directory);
   // A root (C:\) ends in its separator already; a second one would make the
   // verbatim path invalid.
   if (directory.c_str()[directory.size() - 1] != L'\\') directory += L'\\';

@@ -8,8 +8,9 @@
 
 namespace mintu_util {
 
-// Code that includes <windows.h> must define NOGDI, or wingdi.h's ERROR macro
-// collides with the enumerator of the same name.
+// Code that includes <windows.h> must define NOGDI, as
+// launcher/platform/windows.h does, or wingdi.h's ERROR macro collides with
+// the enumerator of the same name.
 enum LogSeverity : int { INFO = 0, USER = 1, WARNING = 2, ERROR = 3, FATAL = 4 };
 
 // Exit codes with which the library ends the process.

@@ -20,12 +20,12 @@ const wchar_t* SkipLongPathPrefix(const wchar_t* path) {
   return HasLongPathPrefix(path) ? path + kLongPathPrefixLength : path;
 }
 
-void PrefixLongPathW(std::wstring* path) {
-  if (path->size() >= kLongPathThreshold) EnsureLongPathPrefix(path);
+std::wstring WidenPath(const std::wstring& path) {
+  return HasLongPathPrefix(path) ? path : kLongPathPrefix + path;
 }
 
-void EnsureLongPathPrefix(std::wstring* path) {
-  if (!HasLongPathPrefix(*path)) path->insert(0, kLongPathPrefix);
+void PrefixLongPathW(std::wstring* path) {
+  if (path->size() >= kLongPathThreshold) *path = WidenPath(*path);
 }
 
 }  // namespace mintu_util

@@ -5,19 +5,21 @@
 // test for \\?\ alone (HasFileNamespacePrefix): the other two name devices
 // and NT objects, not files of theirs.
 //
-// Added: only \\?\, under rules that differ on purpose, each written once:
+// A path has two forms. The user's form is what a message prints or a child
+// gets: as the launcher found or made it, prefixed only by PrefixLongPathW,
+// from 260 units, for the files the Java launcher creates beside itself
+// (java gets their paths). The system-call form is what the launcher's own
+// file functions get: WidenPath, applied at the call. Built on it:
 //
-// - MakeAbsoluteWindowsPath (path_windows.cc): always, after any old prefix
-//   is dropped and the path normalised. Every path the launcher hands to a
-//   file function.
-// - PrefixLongPathW: to 260 units or more without a prefix. The files the
-//   Java launcher creates beside itself.
-// - EnsureLongPathPrefix: unless a prefix is there. ForEachDirectoryEntryW's
-//   search pattern; a junction's name as the system gets it.
-// - WithLongPathPrefix (native file support): unless the path is empty, a
-//   null-device name ("NUL..."), or prefixed. GetLongPath's system calls.
-// - WindowsPath (tools/stamp/file_io_windows.cc): from 228 units, to the full
-//   path, \\?\UNC\ for a network path. The stamping tool's reads and writes.
+// - MakeAbsoluteWindowsPath (path_windows.cc): the absolute, normalised path,
+//   widened. A caller that prints it or hands it on skips the prefix again.
+// - WithLongPathPrefix (native file support): leaves the empty path and
+//   null-device names ("NUL...") alone, which GetLongPath's strict check
+//   admits and the system resolves unprefixed.
+//
+// The stamping tool widens its own way (WindowsPath,
+// tools/stamp/file_io_windows.cc): from 228 units, to the full path,
+// \\?\UNC\ for a network path.
 #ifndef SRC_MAIN_CPP_UTIL_LONG_PATH_H_
 #define SRC_MAIN_CPP_UTIL_LONG_PATH_H_
 
@@ -38,8 +40,11 @@ bool HasLongPathPrefix(const std::wstring& path);
 bool HasFileNamespacePrefix(const std::wstring& path);
 const wchar_t* SkipLongPathPrefix(const wchar_t* path);
 
+// The system-call form: \\?\ in front unless a prefix (any of the three) is
+// there. The system takes a prefixed path verbatim, so the path must be
+// absolute and normalised already.
+std::wstring WidenPath(const std::wstring& path);
 void PrefixLongPathW(std::wstring* path);
-void EnsureLongPathPrefix(std::wstring* path);
 
 }  // namespace mintu_util
 

@@ -1,5 +1,5 @@
 // Conversion of paths to Windows form, and small questions about paths.
-#include <windows.h>
+#include "launcher/platform/windows.h"
 
 #include <cwchar>
 #include <cwctype>
@@ -68,7 +68,7 @@ class SegmentList {
     bool IsDotDot() const { return size == 2 && start[0] == L'.' && start[1] == L'.'; }
   };
 
-  // One push at the end: each push is the vector's growth code inlined.
+  // One push, at the end, for size (docs/size.md).
   void Add(Segment s) {
     if (first) {
       first = false;
@@ -159,7 +159,6 @@ bool AsWindowsPath(const std::wstring& path, std::wstring* result, std::string* 
     result->assign(path.c_str());  // up to the first NUL
     return true;
   }
-  // Read through a pointer: the string's checked operator[] is a call each time.
   const wchar_t* const p = path.c_str();
   if (n >= 2 && IsSeparator(p[0]) && IsSeparator(p[1])) {
     reason = "network paths are unsupported";

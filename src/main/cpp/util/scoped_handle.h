@@ -3,7 +3,7 @@
 #ifndef SRC_MAIN_CPP_UTIL_SCOPED_HANDLE_H_
 #define SRC_MAIN_CPP_UTIL_SCOPED_HANDLE_H_
 
-#include <windows.h>
+#include "launcher/platform/windows.h"
 
 namespace mintu_util {
 

@@ -2,7 +2,7 @@
 // says which callers take which rule.
 #include "src/main/cpp/util/strings.h"
 
-#include <windows.h>
+#include "launcher/platform/windows.h"
 
 #include <climits>
 #include <cstdio>

@@ -1,6 +1,6 @@
 #include "src/main/cpp/util/system_message.h"
 
-#include <windows.h>
+#include "launcher/platform/windows.h"
 
 #include "src/main/cpp/text/decimal.h"
 #include "src/main/cpp/text/hex.h"
@@ -40,7 +40,7 @@ bool SystemMessageW(uint32_t code, uint32_t language, std::wstring* text, uint32
 std::string DescribeErrorCodeA(uint32_t code) {
   std::string message;
   uint32_t format_error = 0;
-  // Appended in place: each "+" would build a string of its own.
+  // Appended in place, for size (docs/size.md).
   std::string text = "(error: ";
   if (SystemMessageA(code, kUserDefaultLanguage, &message, &format_error)) {
     zorvu::text::AppendDecimal(code, &text);

@@ -4,7 +4,7 @@
 #ifndef SRC_MAIN_CPP_UTIL_WIDE_BUFFER_H_
 #define SRC_MAIN_CPP_UTIL_WIDE_BUFFER_H_
 
-#include <windows.h>
+#include "launcher/platform/windows.h"
 
 #include <string>
 

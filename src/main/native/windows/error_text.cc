@@ -8,7 +8,7 @@
 namespace zorvu::windows {
 namespace {
 
-// Narrow literals for ASCII text: half the bytes of wide ones.
+// Narrow literals for ASCII text (docs/size.md).
 void AppendAscii(const char* text, std::wstring* out) {
   for (; *text != '\0'; ++text) out->push_back(static_cast<wchar_t>(*text));
 }
@@ -19,7 +19,6 @@ void AppendAscii(const wchar_t* text, std::wstring* out) { out->append(text); }
 const wchar_t kFileSource[] = L"src/main/native/windows/file";
 
 std::wstring WindowsErrorMessage(uint32_t code) {
-  // One string for every return, so that it is built in the caller's place.
   std::wstring text;
   if (code == 0) return text;
   uint32_t failure = 0;

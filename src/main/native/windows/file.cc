@@ -47,10 +47,8 @@ bool IsNormalizedAbsolutePath(const std::wstring& path) {
 }
 
 std::wstring WithLongPathPrefix(const std::wstring& path) {
-  // One string for every return, so that it is built in the caller's place.
-  std::wstring prefixed = path;
-  if (!path.empty() && !StartsWithNullDevice(path)) mintu_util::EnsureLongPathPrefix(&prefixed);
-  return prefixed;
+  if (path.empty() || StartsWithNullDevice(path)) return path;
+  return mintu_util::WidenPath(path);
 }
 
 }  // namespace zorvu::windows

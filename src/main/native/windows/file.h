@@ -21,9 +21,8 @@ std::wstring WithLongPathPrefix(const std::wstring& path);
 std::wstring GetLongPath(const wchar_t* path, std::unique_ptr<wchar_t[]>* result);
 std::wstring WindowsErrorMessage(uint32_t code);
 // "ERROR: " source "(" line "): " operation "(" argument "): " message
-// source and operation are fixed texts: as pointers, no call site builds a
-// string for them. Char is wchar_t, or char for an ASCII operation (half the
-// bytes of a wide literal); defined for those two.
+// source and operation are fixed texts, taken as pointers. Char is wchar_t,
+// or char for an ASCII operation (docs/size.md); defined for those two.
 template <typename Char>
 std::wstring FormatErrorText(const wchar_t* source, int line, const Char* operation,
                              const std::wstring& argument, const std::wstring& message);

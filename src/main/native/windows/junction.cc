@@ -1,5 +1,5 @@
 // Directory junctions: create one at a name, or confirm the one found there.
-#include <windows.h>
+#include "launcher/platform/windows.h"
 #include <winioctl.h>
 
 #include <string>
@@ -147,9 +147,7 @@ JunctionResult InspectOpenedName(const Attempt& attempt, HANDLE handle, bool cre
 }  // namespace
 
 std::wstring JunctionSystemName(const std::wstring& junction_name) {
-  std::wstring name = junction_name;
-  mintu_util::EnsureLongPathPrefix(&name);
-  return name;
+  return mintu_util::WidenPath(junction_name);
 }
 
 const JunctionSystemCalls& WindowsJunctionCalls() { return kWindowsCalls; }

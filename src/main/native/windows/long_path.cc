@@ -1,5 +1,5 @@
 // Expansion of 8.3 short names into the long form of a path.
-#include <windows.h>
+#include "launcher/platform/windows.h"
 
 #include <memory>
 #include <string>

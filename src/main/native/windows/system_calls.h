@@ -6,7 +6,7 @@
 #ifndef SRC_MAIN_NATIVE_WINDOWS_SYSTEM_CALLS_H_
 #define SRC_MAIN_NATIVE_WINDOWS_SYSTEM_CALLS_H_
 
-#include <windows.h>
+#include "launcher/platform/windows.h"
 
 #include <memory>
 #include <string>
@@ -40,9 +40,9 @@ JunctionResult CreateJunctionWith(const JunctionSystemCalls& calls,
                                   const std::wstring& junction_name,
                                   const std::wstring& junction_target, std::wstring* error);
 
-// The junction name as the system receives it: \\?\ in front unless it has a
-// long-path prefix already. Unlike WithLongPathPrefix, a name that begins
-// with "NUL" is prefixed too: here it is a directory, never the null device.
+// The junction name as the system receives it: WidenPath's. Unlike
+// WithLongPathPrefix, a name that begins with "NUL" is widened too: here it
+// is a directory, never the null device.
 std::wstring JunctionSystemName(const std::wstring& junction_name);
 
 }  // namespace zorvu::windows
