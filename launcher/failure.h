@@ -52,8 +52,8 @@ class HeldFailure {
 template <typename T>
 class [[nodiscard]] Result {
  public:
-  Result(T&& value) : value_(std::move(value)) {}  // NOLINT: a value is a result
-  Result(const T& value) : value_(value) {}  // NOLINT: so is a copy
+  Result(T&& value) : value_(std::move(value)) {}            // NOLINT: a value is a result
+  Result(const T& value) : value_(value) {}                  // NOLINT: so is a copy
   Result(Failure failure) : failure_(std::move(failure)) {}  // NOLINT: so is a failure
   // Another step's failure, passed on (TakeFailure).
   Result(HeldFailure&& failure) : failure_(std::move(failure)) {}  // NOLINT: as Failure
@@ -78,8 +78,8 @@ class [[nodiscard]] Result {
 class [[nodiscard]] Status {
  public:
   Status() = default;
-  Status(std::nullopt_t) {}  // NOLINT: no failure
-  Status(Failure failure) : failure_(std::move(failure)) {}  // NOLINT: a failure
+  Status(std::nullopt_t) {}                                        // NOLINT: no failure
+  Status(Failure failure) : failure_(std::move(failure)) {}        // NOLINT: a failure
   Status(HeldFailure&& failure) : failure_(std::move(failure)) {}  // NOLINT: as Failure
 
   bool has_value() const { return !failure_.empty(); }

@@ -31,9 +31,10 @@ std::optional<int32_t> JavaBinaryLauncher::GetJavaVersion() const {
   if (text.empty()) return std::nullopt;
   int32_t version = 0;
   if (!ParseDecimalInt32(text, &version)) {
-    Stop(Fail("Invalid java_version '%ls' in launch data: not a decimal integer in the signed "
-              "32-bit range",
-              text.c_str()));
+    Stop(
+        Fail("Invalid java_version '%ls' in launch data: not a decimal integer in the signed "
+             "32-bit range",
+             text.c_str()));
     return std::nullopt;
   }
   return version;
@@ -68,9 +69,10 @@ std::wstring JavaBinaryLauncher::BuildClasspath() const {
     const bool is_file = KindOf(deploy_jar) == PathKind::kFile;
     if (Failed()) return deploy_jar;
     if (!is_file) {
-      Stop(Fail("Option --singlejar was passed, but %ls does not exist.\n"
-                "  (You may need to build it explicitly.)",
-                deploy_jar.c_str()));
+      Stop(
+          Fail("Option --singlejar was passed, but %ls does not exist.\n"
+               "  (You may need to build it explicitly.)",
+               deploy_jar.c_str()));
     }
     deploy_jar += L';';
     return deploy_jar;
@@ -97,7 +99,8 @@ std::vector<std::wstring> JavaBinaryLauncher::LaunchFlags() const {
   if (Failed()) return flags;
   for (std::wstring& flag : SplitFlags(jvm_flags, L'\t')) flags.push_back(std::move(flag));
   const std::wstring& tmpdir = Environment().test_tmpdir;
-  if (!tmpdir.empty() && KindOf(tmpdir) == PathKind::kDirectory) flags.push_back(L"-Djava.io.tmpdir=" + tmpdir);
+  if (!tmpdir.empty() && KindOf(tmpdir) == PathKind::kDirectory)
+    flags.push_back(L"-Djava.io.tmpdir=" + tmpdir);
   return flags;
 }
 

@@ -40,9 +40,10 @@ bool JavaBinaryLauncher::ApplyWrapperFlag(const std::wstring& argument) {
     print_javabin = true;
   } else if (MatchFlag(argument, "--classpath_limit=", &value)) {
     if (!ParseDecimalInt32(value, &classpath_limit)) {
-      Stop(Fail("Invalid --classpath_limit= value '%ls': not a decimal integer in the signed "
-                "32-bit range",
-                value.c_str()));
+      Stop(
+          Fail("Invalid --classpath_limit= value '%ls': not a decimal integer in the signed "
+               "32-bit range",
+               value.c_str()));
     }
   } else {
     return false;

@@ -41,7 +41,7 @@ Result<LaunchPlan> PlanLaunch(const LaunchInputs& inputs, Planner planner) {
     Status loaded = runfiles.LoadManifest();
     if (loaded) return loaded.TakeFailure();
   }
-  Explain(runfiles.HasManifestEntries()   ? "runfiles paths resolve through the manifest"
+  Explain(runfiles.HasManifestEntries() ? "runfiles paths resolve through the manifest"
           : setup.manifest_file.empty() ? "runfiles paths resolve in the runfiles directory"
                                         : "runfiles paths resolve in the runfiles directory (the "
                                           "manifest is empty)");

@@ -49,8 +49,9 @@ std::wstring Runfiles::Rlocation(const std::wstring& path, RunfilesPath has_work
       *failure = read_failure.TakeFailure();
     } else {
       Explain("Rlocation %ls: %ls is not in the manifest", path, *runfiles_path);
-      *failure = Fail("Rlocation failed on %ls, path doesn't exist in MANIFEST file %ls",
-                      BoundedText(*runfiles_path).c_str(), BoundedText(setup.manifest_file).c_str());
+      *failure =
+          Fail("Rlocation failed on %ls, path doesn't exist in MANIFEST file %ls",
+               BoundedText(*runfiles_path).c_str(), BoundedText(setup.manifest_file).c_str());
     }
     return std::wstring();
   }

@@ -58,8 +58,8 @@ std::wstring FindManifestFile(const LaunchInputs& inputs, Status* failure) {
 
 std::wstring GetRunfilesDir(const LaunchInputs& inputs, Status* failure) {
   const bool from_variable = !inputs.environment.runfiles_dir.empty();
-  std::wstring dir = from_variable ? inputs.environment.runfiles_dir
-                                   : RunfilesPathBesideLauncher(inputs.own_path);
+  std::wstring dir =
+      from_variable ? inputs.environment.runfiles_dir : RunfilesPathBesideLauncher(inputs.own_path);
   if (!mintu_util::IsAbsolutePathW(dir)) {
     std::wstring absolute = inputs.working_directory;
     absolute += L'\\';

@@ -30,8 +30,8 @@ std::wstring AbsoluteWindowsPath(const std::wstring& path, Status* failure) {
   std::wstring result;
   std::string error;
   if (!mintu_util::MakeAbsoluteWindowsPath(path, &result, &error)) {
-    *failure = Fail("Couldn't convert %ls to absolute Windows path: %hs",
-                    BoundedText(path).c_str(), error.c_str());
+    *failure = Fail("Couldn't convert %ls to absolute Windows path: %hs", BoundedText(path).c_str(),
+                    error.c_str());
   }
   return result;
 }

@@ -283,12 +283,9 @@ void ConstructPythonLauncher() {
   wchar_t own_path[MAX_PATH] = {};
   GetEnvironmentVariableW(L"ZORVU_TEST_OWN_PATH", own_path, MAX_PATH);
   launcher::RunId run_id;
-  const launcher::LaunchInputs inputs{own_path,
-                                      {own_path},
-                                      launch_info,
-                                      launcher::ObserveEnvironment(),
-                                      L"c:\\",
-                                      launcher::DiskFileQuery(),
+  const launcher::LaunchInputs inputs{own_path,    {own_path},
+                                      launch_info, launcher::ObserveEnvironment(),
+                                      L"c:\\",     launcher::DiskFileQuery(),
                                       run_id};
   launcher::Result<launcher::LaunchPlan> plan =
       launcher::PlanLaunch(inputs, launcher::PlannerFor(L"Python"));
