@@ -1,16 +1,11 @@
 #include "launcher/bash_launcher.h"
 
-#include "launcher/platform/windows.h"
-
 #include <string>
 #include <utility>
 
 #include "launcher/explain.h"
 #include "launcher/interpreter_arguments.h"
 #include "launcher/launch_keys.h"
-#include "launcher/util/env.h"
-#include "launcher/util/error_reporting.h"
-#include "launcher/util/files.h"
 #include "launcher/util/paths.h"
 
 namespace zorvu::launcher {
@@ -19,46 +14,51 @@ namespace {
 // The system's limit for a variable's value, without its NUL.
 constexpr size_t kMaxVariableLength = 32766;
 
-// PATH with the directory in front, or the end of the run before anything
+// PATH with the directory in front, or what stops the launch before anything
 // starts: a PATH cut short mid-entry must not reach the child.
-std::wstring PathWithDirectoryInFront(const std::wstring& directory) {
-  std::wstring path;
-  if (!ReadEnvVar(L"PATH", &path)) {
-    // Set but unreadable (not merely unset or empty): the size it reports.
-    const DWORD needed = GetEnvironmentVariableW(L"PATH", nullptr, 0);
-    if (needed > 1) {
-      ReportErrorAndExit("Cannot read PATH whole: %lu characters", needed - 1);
-    }
+Status PathWithDirectoryInFront(const ObservedEnvironment& environment,
+                                const std::wstring& directory, std::wstring* extended) {
+  if (environment.path_unreadable_length > 0) {
+    return Fail("Cannot read PATH whole: %lu characters",
+                static_cast<unsigned long>(environment.path_unreadable_length));
   }
-  std::wstring extended = SearchPathWithDirectoryFirst(directory, path);
-  if (extended.size() > kMaxVariableLength) {
-    ReportErrorAndExit(
-        "PATH with the Bash directory in front would be %zu characters, more than %zu",
-        extended.size(), kMaxVariableLength);
+  *extended = SearchPathWithDirectoryFirst(directory, environment.path);
+  if (extended->size() > kMaxVariableLength) {
+    return Fail("PATH with the Bash directory in front would be %zu characters, more than %zu",
+                extended->size(), kMaxVariableLength);
   }
-  return extended;
+  return std::nullopt;
 }
 
 }  // namespace
 
-ExitStatus BashBinaryLauncher::LaunchTarget() {
+Result<LaunchPlan> BashBinaryLauncher::LaunchTarget() {
   std::wstring bash = InterpreterPath(launch_data::kBashBinPath, L"bash");
+  if (Failed()) return Stopped();
   std::vector<EnvironmentChange> environment;
-  if (IsFileOnDisk(bash.c_str())) {
+  const bool is_file = KindOf(bash) == PathKind::kFile;
+  if (Failed()) return Stopped();
+  if (is_file) {
     // A bare name has no directory to put on PATH.
     if (bash.find_first_of(L"\\/") != std::wstring::npos) {
-      environment.push_back({L"PATH", PathWithDirectoryInFront(PathWithoutLastComponent(bash))});
+      EnvironmentChange path{L"PATH", std::wstring()};
+      Status stopped =
+          PathWithDirectoryInFront(Environment(), PathWithoutLastComponent(bash), &path.value);
+      if (stopped) return stopped.TakeFailure();
+      environment.push_back(std::move(path));
     }
   } else {
     ExplainSearchInstead(bash, L"bash.exe");
     bash = L"bash.exe";
   }
 
-  const std::wstring script = Rlocation(RequireLaunchInfo(launch_data::kBashFileRlocationpath),
-                                        RunfilesPath::kHasWorkspaceName);
+  const std::wstring script_path = RequireLaunchInfo(launch_data::kBashFileRlocationpath);
+  if (Failed()) return Stopped();
+  const std::wstring script = Rlocation(script_path, RunfilesPath::kHasWorkspaceName);
+  if (Failed()) return Stopped();
   LaunchPlan plan = PlanChild(bash, BashArguments(script, GetArguments()));
   plan.environment = std::move(environment);
-  return RunChildProcess(std::move(plan));
+  return Finished(std::move(plan));
 }
 
 }  // namespace zorvu::launcher

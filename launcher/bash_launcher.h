@@ -3,16 +3,13 @@
 #define LAUNCHER_BASH_LAUNCHER_H_
 
 #include "launcher/launcher_base.h"
-#include "launcher/runfiles_lookups.h"
 
 namespace zorvu::launcher {
 
 class BashBinaryLauncher : public BinaryLauncherBase {
  public:
-  BashBinaryLauncher(const LaunchInfoMap& launch_info, const std::wstring& own_path, int argc,
-                     wchar_t* argv[])
-      : BinaryLauncherBase(launch_info, own_path, argc, argv, BashRunfilesLookups(launch_info)) {}
-  ExitStatus LaunchTarget() override;
+  using BinaryLauncherBase::BinaryLauncherBase;
+  Result<LaunchPlan> LaunchTarget();
 };
 
 }  // namespace zorvu::launcher

@@ -1,16 +1,10 @@
-// The base's share of a child launch: quoting, the command line, and handing
-// the plan to the executor.
+// The command line of a child launch.
 #include "launcher/command_line.h"
-#include "launcher/executor.h"
 #include "launcher/launcher_base.h"
 #include "launcher/util/bounded_text.h"
 #include "launcher/util/error_reporting.h"
 
 namespace zorvu::launcher {
-
-std::wstring BinaryLauncherBase::QuoteArgument(const std::wstring& argument) const {
-  return QuoteWindowsArgument(argument);
-}
 
 std::wstring CommandLineOrExit(const std::wstring& executable,
                                const std::vector<std::wstring>& quoted_arguments) {
@@ -26,15 +20,6 @@ void BuildCommandLine(const std::wstring& executable,
   const std::wstring text = CommandLineOrExit(executable, quoted_arguments);
   text.copy(buffer, text.size());
   buffer[text.size()] = L'\0';
-}
-
-ExitStatus BinaryLauncherBase::RunChildProcess(LaunchPlan&& plan) {
-  plan.child_environment =
-      RunfilesEnvironment({symlink_runfiles_enabled, manifest_file, runfiles_dir});
-  std::vector<std::wstring> quoted;
-  quoted.reserve(plan.arguments.size());
-  for (const std::wstring& argument : plan.arguments) quoted.push_back(QuoteArgument(argument));
-  return ExecuteLaunch(plan, quoted);
 }
 
 }  // namespace zorvu::launcher

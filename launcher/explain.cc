@@ -26,6 +26,10 @@ void StartExplaining() {
 
 bool Explaining() { return explaining; }
 
+QuietExplanation::QuietExplanation() : was_explaining(explaining) { explaining = false; }
+
+QuietExplanation::~QuietExplanation() { explaining = was_explaining; }
+
 template <typename Char>
 void explain_internal::WriteLine(const Char* format, ...) {
   va_list args;

@@ -15,6 +15,19 @@ constexpr wchar_t kExplainVariable[] = L"ZORVU_LAUNCHER_DEBUG";
 void StartExplaining();
 bool Explaining();
 
+// While one lives, nothing is explained: for work whose findings are not
+// the launch's own (the pass that records the runfiles lookups).
+class QuietExplanation {
+ public:
+  QuietExplanation();
+  ~QuietExplanation();
+  QuietExplanation(const QuietExplanation&) = delete;
+  QuietExplanation& operator=(const QuietExplanation&) = delete;
+
+ private:
+  bool was_explaining;
+};
+
 namespace explain_internal {
 
 template <typename Char>

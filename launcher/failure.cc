@@ -15,6 +15,10 @@ Failure Fail(const Char* format, ...) {
   return failure;
 }
 
+HeldFailure::HeldFailure(Failure&& failure) : held(new Failure(std::move(failure))) {}
+
+void HeldFailure::Release(Failure* failure) { delete failure; }
+
 template Failure Fail(const char* format, ...);
 template Failure Fail(const wchar_t* format, ...);
 

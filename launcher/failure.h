@@ -23,29 +23,74 @@ struct Failure {
 template <typename Char>
 Failure Fail(const Char* format, ...);
 
+// A failure kept on the heap, or none: a step that went well carries one
+// null pointer, and its end is one test and no string's (docs/size.md).
+class HeldFailure {
+ public:
+  HeldFailure() = default;
+  explicit HeldFailure(Failure&& failure);
+  HeldFailure(HeldFailure&& other) noexcept : held(other.held) { other.held = nullptr; }
+  HeldFailure& operator=(HeldFailure&& other) noexcept {
+    std::swap(held, other.held);
+    return *this;
+  }
+  ~HeldFailure() {
+    if (held != nullptr) Release(held);
+  }
+
+  bool empty() const { return held == nullptr; }
+  Failure& get() const { return *held; }
+
+ private:
+  static void Release(Failure* failure);
+
+  Failure* held = nullptr;
+};
+
 // A value, or the failure that stopped it. No exception and no variant: the
 // launcher links no exception runtime.
 template <typename T>
 class [[nodiscard]] Result {
  public:
-  Result(T value) : value_(std::move(value)) {}  // NOLINT: a value is a result
+  Result(T&& value) : value_(std::move(value)) {}            // NOLINT: a value is a result
+  Result(const T& value) : value_(value) {}                  // NOLINT: so is a copy
   Result(Failure failure) : failure_(std::move(failure)) {}  // NOLINT: so is a failure
+  // Another step's failure, passed on (TakeFailure).
+  Result(HeldFailure&& failure) : failure_(std::move(failure)) {}  // NOLINT: as Failure
 
   bool ok() const { return value_.has_value(); }
   // Only when ok().
   T& value() { return *value_; }
   const T& value() const { return *value_; }
   // Only when !ok().
-  Failure& failure() { return failure_; }
-  const Failure& failure() const { return failure_; }
+  Failure& failure() { return failure_.get(); }
+  const Failure& failure() const { return failure_.get(); }
+  // The failure for a result of another type: passing it on copies nothing.
+  HeldFailure&& TakeFailure() { return std::move(failure_); }
 
  private:
   std::optional<T> value_;
-  Failure failure_;
+  HeldFailure failure_;
 };
 
-// What a step that yields nothing returns: nothing, or its failure.
-using Status = std::optional<Failure>;
+// What a step that yields nothing returns: nothing, or its failure. Reads
+// like std::optional<Failure>.
+class [[nodiscard]] Status {
+ public:
+  Status() = default;
+  Status(std::nullopt_t) {}                                        // NOLINT: no failure
+  Status(Failure failure) : failure_(std::move(failure)) {}        // NOLINT: a failure
+  Status(HeldFailure&& failure) : failure_(std::move(failure)) {}  // NOLINT: as Failure
+
+  bool has_value() const { return !failure_.empty(); }
+  explicit operator bool() const { return has_value(); }
+  Failure& operator*() const { return failure_.get(); }
+  Failure* operator->() const { return &failure_.get(); }
+  HeldFailure&& TakeFailure() { return std::move(failure_); }
+
+ private:
+  HeldFailure failure_;
+};
 
 }  // namespace zorvu::launcher
 

@@ -8,18 +8,11 @@
 #include "launcher/explain.h"
 #include "launcher/interpreter_arguments.h"
 #include "launcher/launch_keys.h"
-#include "launcher/runfiles_lookups.h"
-#include "launcher/util/env.h"
-#include "launcher/util/error_reporting.h"
-#include "launcher/util/files.h"
 #include "launcher/util/paths.h"
-#include "launcher/util/random_name.h"
 #include "src/main/cpp/text/decimal.h"
 
 namespace zorvu::launcher {
 namespace {
-
-constexpr size_t kRunIdLength = 10;
 
 // The limit is compared as an unsigned 64-bit number, so a negative limit
 // never shortens.
@@ -29,29 +22,25 @@ bool ExceedsLimit(size_t length, int32_t limit) {
 
 }  // namespace
 
-JavaBinaryLauncher::JavaBinaryLauncher(const LaunchInfoMap& launch_info,
-                                       const std::wstring& own_path, int argc, wchar_t* argv[])
-    : BinaryLauncherBase(launch_info, own_path, argc, argv,
-                         JavaRunfilesLookups(launch_info, argc, argv)),
-      own_stem(StripExeSuffix(GetOwnPath())) {}
+JavaBinaryLauncher::JavaBinaryLauncher(const LaunchInputs& inputs, const RunfilesSetup& setup,
+                                       const Runfiles& runfiles)
+    : BinaryLauncherBase(inputs, setup, runfiles), own_stem(StripExeSuffix(GetOwnPath())) {}
 
 std::optional<int32_t> JavaBinaryLauncher::GetJavaVersion() const {
   std::wstring text = LaunchInfoOrEmpty(launch_data::kJavaVersion);
   if (text.empty()) return std::nullopt;
   int32_t version = 0;
   if (!ParseDecimalInt32(text, &version)) {
-    ReportErrorAndExit(
-        "Invalid java_version '%ls' in launch data: not a decimal integer in the signed "
-        "32-bit range",
-        text.c_str());
+    Stop(
+        Fail("Invalid java_version '%ls' in launch data: not a decimal integer in the signed "
+             "32-bit range",
+             text.c_str()));
+    return std::nullopt;
   }
   return version;
 }
 
-const std::wstring& JavaBinaryLauncher::RunId() const {
-  if (run_id.empty()) run_id = MakeRandomName(kRunIdLength);
-  return run_id;
-}
+const std::wstring& JavaBinaryLauncher::RunId() const { return GetRunId().Get(); }
 
 std::wstring JavaBinaryLauncher::RunFilePath(const wchar_t* suffix) const {
   std::wstring path = own_stem;
@@ -62,56 +51,56 @@ std::wstring JavaBinaryLauncher::RunFilePath(const wchar_t* suffix) const {
 }
 
 EnvironmentChange JavaBinaryLauncher::JavaRunfiles() const {
-  std::wstring java_runfiles;
-  if (!ReadEnvVar(L"JAVA_RUNFILES", &java_runfiles)) java_runfiles = RunfilesDirFromBinaryPath();
-  return {L"JAVA_RUNFILES", java_runfiles};
+  const std::wstring& java_runfiles = Environment().java_runfiles;
+  return {L"JAVA_RUNFILES", java_runfiles.empty() ? RunfilesDirFromBinaryPath() : java_runfiles};
+}
+
+void JavaBinaryLauncher::AppendRealPaths(const std::wstring& list, std::wstring* classpath) const {
+  for (const std::wstring& piece : SplitList(list, L';')) {
+    *classpath += Rlocation(piece, RunfilesPath::kInMainWorkspace);
+    if (Failed()) return;
+    *classpath += L';';
+  }
 }
 
 std::wstring JavaBinaryLauncher::BuildClasspath() const {
   if (singlejar) {
     std::wstring deploy_jar = own_stem + L"_deploy.jar";
-    if (!IsFileOnDisk(deploy_jar.c_str())) {
-      ReportErrorAndExit(
-          "Option --singlejar was passed, but %ls does not exist.\n"
-          "  (You may need to build it explicitly.)",
-          deploy_jar.c_str());
+    const bool is_file = KindOf(deploy_jar) == PathKind::kFile;
+    if (Failed()) return deploy_jar;
+    if (!is_file) {
+      Stop(
+          Fail("Option --singlejar was passed, but %ls does not exist.\n"
+               "  (You may need to build it explicitly.)",
+               deploy_jar.c_str()));
     }
     deploy_jar += L';';
     return deploy_jar;
   }
   std::wstring classpath;
-  for (const std::wstring& piece : SplitList(main_advice_classpath, L';')) {
-    classpath += Rlocation(piece, RunfilesPath::kInMainWorkspace);
-    classpath += L';';
-  }
-  for (const std::wstring& piece : SplitList(RequireLaunchInfo(launch_data::kClasspath), L';')) {
-    classpath += Rlocation(piece, RunfilesPath::kInMainWorkspace);
-    classpath += L';';
-  }
+  AppendRealPaths(main_advice_classpath, &classpath);
+  if (Failed()) return classpath;
+  const std::wstring launch_classpath = RequireLaunchInfo(launch_data::kClasspath);
+  if (!Failed()) AppendRealPaths(launch_classpath, &classpath);
   return classpath;
 }
 
 std::wstring JavaBinaryLauncher::DebugAgentArgument() const {
   if (jvm_debug_port.empty()) return std::wstring();
-  std::wstring suspend = L"y";
-  ReadEnvVar(L"DEFAULT_JVM_DEBUG_SUSPEND", &suspend);
-  std::wstring persistent;
-  ReadEnvVar(L"PERSISTENT_TEST_RUNNER", &persistent);
-  return JdwpAgentArgument(jvm_debug_port, suspend, persistent);
+  const std::wstring& suspend = Environment().default_jvm_debug_suspend;
+  return JdwpAgentArgument(jvm_debug_port, suspend.empty() ? L"y" : suspend,
+                           Environment().persistent_test_runner);
 }
 
 std::vector<std::wstring> JavaBinaryLauncher::LaunchFlags() const {
-  // Unset or empty, the variable leaves env_flags empty, which has no flags.
-  std::wstring env_flags;
-  ReadEnvVar(L"JVM_FLAGS", &env_flags);
-  std::vector<std::wstring> flags = SplitFlags(env_flags, L' ');
-  for (std::wstring& flag : SplitFlags(RequireLaunchInfo(launch_data::kJvmFlags), L'\t')) {
-    flags.push_back(std::move(flag));
-  }
-  std::wstring tmpdir;
-  if (ReadEnvVar(L"TEST_TMPDIR", &tmpdir) && IsDirectoryOnDisk(tmpdir.c_str())) {
+  // Unset or empty, the variable has no flags.
+  std::vector<std::wstring> flags = SplitFlags(Environment().jvm_flags, L' ');
+  const std::wstring jvm_flags = RequireLaunchInfo(launch_data::kJvmFlags);
+  if (Failed()) return flags;
+  for (std::wstring& flag : SplitFlags(jvm_flags, L'\t')) flags.push_back(std::move(flag));
+  const std::wstring& tmpdir = Environment().test_tmpdir;
+  if (!tmpdir.empty() && KindOf(tmpdir) == PathKind::kDirectory)
     flags.push_back(L"-Djava.io.tmpdir=" + tmpdir);
-  }
   return flags;
 }
 
@@ -122,7 +111,8 @@ std::wstring JavaBinaryLauncher::ShortenClasspath(const std::wstring& classpath,
             classpath_limit);
     return classpath;
   }
-  std::optional<int32_t> java_version = GetJavaVersion();
+  const std::optional<int32_t> java_version = GetJavaVersion();
+  if (Failed()) return classpath;
   if (java_version && *java_version > 8) {
     const std::wstring flag_file = CreateClasspathFlagFile(classpath, files);
     Explain("classpath: %zu characters, over the limit %d, java_version %d: flag file %ls",
@@ -139,28 +129,37 @@ std::wstring JavaBinaryLauncher::ShortenClasspath(const std::wstring& classpath,
   return jar;
 }
 
-ExitStatus JavaBinaryLauncher::LaunchTarget() {
+Result<LaunchPlan> JavaBinaryLauncher::LaunchTarget() {
   std::vector<std::wstring> user_arguments = ConsumeWrapperFlags();
+  if (Failed()) return Stopped();
   const EnvironmentChange runfiles = JavaRunfiles();
-  std::wstring java_bin =
-      Rlocation(RequireLaunchInfo(launch_data::kJavaBinPath), RunfilesPath::kHasWorkspaceName);
+  const std::wstring java_bin_path = RequireLaunchInfo(launch_data::kJavaBinPath);
+  if (Failed()) return Stopped();
+  std::wstring java_bin = Rlocation(java_bin_path, RunfilesPath::kHasWorkspaceName);
+  if (Failed()) return Stopped();
 
   std::wstring start_class =
       print_javabin ? std::wstring() : RequireLaunchInfo(launch_data::kJavaStartClass);
+  if (Failed()) return Stopped();
   if (print_javabin || start_class == L"--print_javabin") {
     LaunchPlan plan;
-    plan.executable = java_bin;
+    plan.executable = std::move(java_bin);
     plan.print_mode = PrintMode::kExecutable;
     plan.environment.push_back(runfiles);
-    return RunChildProcess(std::move(plan));
+    return Finished(std::move(plan));
   }
 
   JavaCommandParts parts;
   const std::wstring classpath = BuildClasspath();
+  if (Failed()) return Stopped();
+  // The last lookup is made: what follows names the files of the run.
+  if (Recording()) return LaunchPlan();
   parts.debug_agent = DebugAgentArgument();
   parts.launch_flags = LaunchFlags();
+  if (Failed()) return Stopped();
   LaunchFiles files;
   parts.classpath = ShortenClasspath(classpath, &files);
+  if (Failed()) return Stopped();
   parts.jvm_flags_cmdline = std::move(jvm_flags_cmdline);
   parts.main_advice = std::move(main_advice);
   parts.start_class = std::move(start_class);
@@ -169,7 +168,7 @@ ExitStatus JavaBinaryLauncher::LaunchTarget() {
   LaunchPlan plan = PlanChild(java_bin, JavaArguments(parts));
   plan.environment.push_back(runfiles);
   plan.files = std::move(files);
-  return RunChildProcess(std::move(plan));
+  return Finished(std::move(plan));
 }
 
 }  // namespace zorvu::launcher

@@ -15,14 +15,14 @@ namespace zorvu::launcher {
 
 class JavaBinaryLauncher : public BinaryLauncherBase {
  public:
-  JavaBinaryLauncher(const LaunchInfoMap& launch_info, const std::wstring& own_path, int argc,
-                     wchar_t* argv[]);
-  ~JavaBinaryLauncher() override = default;
+  JavaBinaryLauncher(const LaunchInputs& inputs, const RunfilesSetup& setup,
+                     const Runfiles& runfiles);
 
-  ExitStatus LaunchTarget() override;
+  Result<LaunchPlan> LaunchTarget();
 
  private:
-  // Wrapper flags (java_wrapper_flags.cc).
+  // Wrapper flags (java_wrapper_flags.cc), once per launcher. Each step
+  // may stop the plan (launcher_base.h).
   std::vector<std::wstring> ConsumeWrapperFlags();
   bool ApplyWrapperFlag(const std::wstring& argument);
 
@@ -30,6 +30,8 @@ class JavaBinaryLauncher : public BinaryLauncherBase {
 
   // Launch steps (java_launcher.cc).
   EnvironmentChange JavaRunfiles() const;
+  // The real path of each piece of list, each followed by ';'.
+  void AppendRealPaths(const std::wstring& list, std::wstring* classpath) const;
   std::wstring BuildClasspath() const;
   std::wstring DebugAgentArgument() const;
   std::vector<std::wstring> LaunchFlags() const;
@@ -60,9 +62,6 @@ class JavaBinaryLauncher : public BinaryLauncherBase {
   int32_t classpath_limit = 7000;
   // The launcher's path without ".exe": the files of a run are named after it.
   std::wstring own_stem;
-  // Drawn when a file of the run is first named. Most launches make none,
-  // and the first draw loads the system's random source (advapi32.dll).
-  mutable std::wstring run_id;
 };
 
 }  // namespace zorvu::launcher

@@ -3,8 +3,6 @@
 #include "launcher/explain.h"
 #include "launcher/java_launcher.h"
 #include "launcher/util/bounded_text.h"
-#include "launcher/util/env.h"
-#include "launcher/util/error_reporting.h"
 
 namespace zorvu::launcher {
 namespace {
@@ -22,8 +20,8 @@ bool MatchFlag(const std::wstring& argument, const char* prefix, std::wstring* v
 bool JavaBinaryLauncher::ApplyWrapperFlag(const std::wstring& argument) {
   std::wstring value;
   if (argument == L"--debug") {
-    jvm_debug_port = L"5005";
-    ReadEnvVar(L"DEFAULT_JVM_DEBUG_PORT", &jvm_debug_port);
+    const std::wstring& port = Environment().default_jvm_debug_port;
+    jvm_debug_port = port.empty() ? L"5005" : port;
   } else if (MatchFlag(argument, "--debug=", &value)) {
     jvm_debug_port = value;
   } else if (MatchFlag(argument, "--main_advice=", &value)) {
@@ -41,10 +39,10 @@ bool JavaBinaryLauncher::ApplyWrapperFlag(const std::wstring& argument) {
     print_javabin = true;
   } else if (MatchFlag(argument, "--classpath_limit=", &value)) {
     if (!ParseDecimalInt32(value, &classpath_limit)) {
-      ReportErrorAndExit(
-          "Invalid --classpath_limit= value '%ls': not a decimal integer in the signed "
-          "32-bit range",
-          value.c_str());
+      Stop(
+          Fail("Invalid --classpath_limit= value '%ls': not a decimal integer in the signed "
+               "32-bit range",
+               value.c_str()));
     }
   } else {
     return false;
@@ -61,12 +59,15 @@ std::vector<std::wstring> JavaBinaryLauncher::ConsumeWrapperFlags() {
     const bool is_wrapped = MatchFlag(argument, "--wrapper_script_flag=", &wrapped);
     // One call of ApplyWrapperFlag, for size (docs/size.md).
     if (is_wrapped || user_arguments.empty()) {
-      if (ApplyWrapperFlag(is_wrapped ? wrapped : argument)) {
+      const bool applied = ApplyWrapperFlag(is_wrapped ? wrapped : argument);
+      if (Failed()) break;
+      if (applied) {
         Explain("wrapper flag taken: %ls", argument);
         continue;
       }
       if (is_wrapped) {
-        ReportErrorAndExit("invalid wrapper argument '%ls'", BoundedText(argument).c_str());
+        Stop(Fail("invalid wrapper argument '%ls'", BoundedText(argument).c_str()));
+        break;
       }
     }
     user_arguments.push_back(argument);

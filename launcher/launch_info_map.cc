@@ -30,4 +30,8 @@ bool operator==(const LaunchInfoMap& a, const LaunchInfoMap& b) {
   return true;
 }
 
+Failure MissingKey(const char* key) {
+  return Fail("Cannot find key \"%hs\" from launch data.\n", key);
+}
+
 }  // namespace zorvu::launcher

@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "launcher/failure.h"
+
 namespace zorvu::launcher {
 
 class LaunchInfoMap {
@@ -39,6 +41,9 @@ class LaunchInfoMap {
  private:
   std::vector<value_type> records;
 };
+
+// What stops a launch whose launch data lacks key.
+Failure MissingKey(const char* key);
 
 }  // namespace zorvu::launcher
 

@@ -43,6 +43,8 @@ struct LaunchFiles {
 struct LaunchPlan {
   std::wstring executable;              // a path, or a bare name for the program search
   std::vector<std::wstring> arguments;  // unquoted; the executable is not among them
+  // arguments as the command line and the print show them.
+  std::vector<std::wstring> quoted_arguments;
   ConsoleWindow console_window = ConsoleWindow::kShared;
   PrintMode print_mode = PrintMode::kNone;
   // The launcher's own changes: made in its own environment, which the child

@@ -1,17 +1,18 @@
-// The shared base of the Bash, Python and Java launchers: runfiles discovery,
-// the manifest, launch-data lookup and the start of the child process.
+// The shared base of the Bash, Python and Java launchers: what each reads
+// (the observed inputs, the launch data, the runfiles) and the plan's common
+// end (the runfiles variables, the quoted arguments).
 #ifndef LAUNCHER_LAUNCHER_BASE_H_
 #define LAUNCHER_LAUNCHER_BASE_H_
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "launcher/failure.h"
 #include "launcher/launch_data.h"
 #include "launcher/launch_plan.h"
-#include "launcher/manifest_map.h"
+#include "launcher/observe/launch_inputs.h"
+#include "launcher/runfiles/runfiles.h"
 
 namespace zorvu::launcher {
 
@@ -20,60 +21,59 @@ namespace zorvu::launcher {
 // on cut short, without an error.
 constexpr size_t kMaxCommandLine = 32766;
 
-// Whether a runfiles path given to Rlocation begins with its workspace name,
-// or is relative to the main workspace and gets its name in front.
-enum class RunfilesPath { kHasWorkspaceName, kInMainWorkspace };
-
-// A path a launch will give to Rlocation.
-struct RunfilesLookup {
-  std::wstring path;
-  RunfilesPath has_workspace_name;
-};
-
 class BinaryLauncherBase {
  public:
-  // lookups: what the launch will pass to Rlocation, as far as it can tell
-  // in advance; the manifest's scan keeps just those lines.
-  BinaryLauncherBase(const LaunchInfoMap& launch_info, const std::wstring& own_path, int argc,
-                     wchar_t* argv[], const std::vector<RunfilesLookup>& lookups = {});
-  virtual ~BinaryLauncherBase() = default;
+  // Reads nothing: each argument outlives the launcher.
+  BinaryLauncherBase(const LaunchInputs& inputs, const RunfilesSetup& setup,
+                     const Runfiles& runfiles)
+      : inputs(inputs), setup(setup), runfiles(runfiles) {}
   BinaryLauncherBase(const BinaryLauncherBase&) = delete;
   BinaryLauncherBase& operator=(const BinaryLauncherBase&) = delete;
 
-  virtual ExitStatus LaunchTarget() = 0;
-  virtual std::wstring QuoteArgument(const std::wstring& argument) const;
+  std::wstring QuoteArgument(const std::wstring& argument) const;
 
  protected:
-  // The launch data outlives the launcher.
-  const std::wstring& RequireLaunchInfo(const char* key) const;
+  // Each launcher's LaunchTarget() gives the launch as a plan, or what stops
+  // it, and changes nothing outside. Nothing virtual: plan_launch.cc makes,
+  // plans and ends each as its own type (docs/size.md).
+  ~BinaryLauncherBase() = default;
+
+  // The steps below stop the plan at their first failure: it is kept (see
+  // Failed) and they yield an empty value. A launcher checks Failed() after
+  // each, before anything it explains, and then returns Stopped(). One
+  // check each costs less than a result each (docs/size.md).
+  bool Failed() const { return failure.has_value(); }
+  // Hands the kept failure on, once.
+  Result<LaunchPlan> Stopped() const;
+  // Keeps failure: the plan stops here.
+  void Stop(Failure&& failure) const;
+
+  std::wstring RequireLaunchInfo(const char* key) const;
   std::wstring LaunchInfoOrEmpty(const char* key) const;
   // The interpreter named by key: its bare name (with or without ".exe") is
   // left for the search path, anything else is a runfiles path.
   std::wstring InterpreterPath(const char* key, const wchar_t* bare_name) const;
-  const std::wstring& GetOwnPath() const { return own_path; }
-  const std::vector<std::wstring>& GetArguments() const { return arguments; }
-  std::wstring RunfilesDirFromBinaryPath() const;
   std::wstring Rlocation(const std::wstring& path, RunfilesPath has_workspace_name) const;
-  // Quotes the plan's arguments with QuoteArgument, adds the runfiles
-  // variables for the child and carries the plan out (executor.h).
-  // Taken by reference: a plan passed by value is moved member by member.
-  ExitStatus RunChildProcess(LaunchPlan&& plan);
+  // A recording pass sees no files, so that it never touches the disk.
+  PathKind KindOf(const std::wstring& path) const;
+
+  const std::wstring& GetOwnPath() const { return inputs.own_path; }
+  const std::vector<std::wstring>& GetArguments() const { return inputs.arguments; }
+  const ObservedEnvironment& Environment() const { return inputs.environment; }
+  RunId& GetRunId() const { return inputs.run_id; }
+  // Whether this pass only records the runfiles lookups: it may stop after
+  // the last one, before anything that names a file of the run.
+  bool Recording() const { return runfiles.Recording(); }
+  std::wstring RunfilesDirFromBinaryPath() const;
+  // The plan with the runfiles variables for the child and its arguments
+  // quoted with QuoteArgument.
+  Result<LaunchPlan> Finished(LaunchPlan&& plan) const;
 
  private:
-  void LoadManifest(const std::wstring& manifest_file, const std::vector<RunfilesLookup>& lookups);
-  // The manifest key of an Rlocation argument; none for an absolute path.
-  std::optional<std::wstring> ManifestKey(const std::wstring& path,
-                                          RunfilesPath has_workspace_name) const;
-
-  std::wstring own_path;
-  const LaunchInfoMap& launch_info;
-  std::wstring manifest_file;
-  std::wstring manifest_path;  // manifest_file made absolute, for reading it
-  std::wstring runfiles_dir;
-  std::vector<std::wstring> arguments;
-  std::wstring workspace_name;
-  ManifestMap manifest;
-  bool symlink_runfiles_enabled = false;
+  const LaunchInputs& inputs;
+  const RunfilesSetup& setup;
+  const Runfiles& runfiles;
+  mutable Status failure;
 };
 
 // The quoted executable and the already quoted arguments, or the end of the
@@ -84,16 +84,6 @@ std::wstring CommandLineOrExit(const std::wstring& executable,
 // CommandLineOrExit into buffer (kMaxCommandLine + 1 units).
 void BuildCommandLine(const std::wstring& executable,
                       const std::vector<std::wstring>& quoted_arguments, wchar_t* buffer);
-
-// dir, "/" and relative. A long-form dir ("\\?\") is taken verbatim by the
-// system and so takes no '/': it is joined with '\', and relative's '/'
-// become '\'.
-std::wstring JoinRunfilesPath(const std::wstring& dir, const std::wstring& relative);
-
-// Where a launcher finds its manifest; empty when there is none.
-std::wstring FindManifestFile(const std::wstring& own_path);
-// Absolute, Windows form, lower case; ends the run when it cannot be made.
-std::wstring GetRunfilesDir(const std::wstring& own_path);
 
 }  // namespace zorvu::launcher
 

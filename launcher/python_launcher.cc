@@ -3,7 +3,6 @@
 #include "launcher/explain.h"
 #include "launcher/interpreter_arguments.h"
 #include "launcher/launch_keys.h"
-#include "launcher/util/files.h"
 #include "launcher/util/paths.h"
 
 namespace zorvu::launcher {
@@ -12,21 +11,27 @@ std::wstring PythonBinaryLauncher::ProgramPath() const {
   const std::wstring main_file = LaunchInfoOrEmpty(launch_data::kPythonFileShortPath);
   if (!main_file.empty()) return Rlocation(main_file, RunfilesPath::kInMainWorkspace);
   std::wstring program = StripExeSuffix(GetOwnPath());
-  if (RequireLaunchInfo(launch_data::kUseZipFile) == L"1") program += L".zip";
+  const std::wstring use_zip = RequireLaunchInfo(launch_data::kUseZipFile);
+  if (Failed()) return program;
+  if (use_zip == L"1") program += L".zip";
   if (Explaining()) {
     Explain("main file: %ls, beside the executable, which %ls", program, WhatIsAt(program));
   }
   return program;
 }
 
-ExitStatus PythonBinaryLauncher::LaunchTarget() {
+Result<LaunchPlan> PythonBinaryLauncher::LaunchTarget() {
   std::wstring python = InterpreterPath(launch_data::kPythonBinPath, L"python");
-  if (!IsFileOnDisk(python.c_str())) {
+  if (Failed()) return Stopped();
+  const bool is_file = KindOf(python) == PathKind::kFile;
+  if (Failed()) return Stopped();
+  if (!is_file) {
     ExplainSearchInstead(python, L"python.exe");
     python = L"python.exe";
   }
   const std::wstring program = ProgramPath();
-  return RunChildProcess(PlanChild(python, PythonArguments(program, GetArguments())));
+  if (Failed()) return Stopped();
+  return Finished(PlanChild(python, PythonArguments(program, GetArguments())));
 }
 
 }  // namespace zorvu::launcher

@@ -3,16 +3,13 @@
 #define LAUNCHER_PYTHON_LAUNCHER_H_
 
 #include "launcher/launcher_base.h"
-#include "launcher/runfiles_lookups.h"
 
 namespace zorvu::launcher {
 
 class PythonBinaryLauncher : public BinaryLauncherBase {
  public:
-  PythonBinaryLauncher(const LaunchInfoMap& launch_info, const std::wstring& own_path, int argc,
-                       wchar_t* argv[])
-      : BinaryLauncherBase(launch_info, own_path, argc, argv, PythonRunfilesLookups(launch_info)) {}
-  ExitStatus LaunchTarget() override;
+  using BinaryLauncherBase::BinaryLauncherBase;
+  Result<LaunchPlan> LaunchTarget();
 
  private:
   // The main file, or the launcher's own zip or script beside it.

@@ -3,6 +3,7 @@
 #include <wchar.h>
 
 #include <cstddef>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -25,14 +26,24 @@ bool HasExeSuffix(const std::wstring& path) {
 
 }  // namespace
 
-std::wstring RequireAbsoluteWindowsPath(const wchar_t* path) {
+std::wstring AbsoluteWindowsPath(const std::wstring& path, Status* failure) {
   std::wstring result;
   std::string error;
   if (!mintu_util::MakeAbsoluteWindowsPath(path, &result, &error)) {
-    ReportErrorAndExit("Couldn't convert %ls to absolute Windows path: %hs",
-                       BoundedText(std::wstring(path)).c_str(), error.c_str());
+    *failure = Fail("Couldn't convert %ls to absolute Windows path: %hs", BoundedText(path).c_str(),
+                    error.c_str());
   }
   return result;
+}
+
+std::wstring RequireAbsoluteWindowsPath(const wchar_t* path) {
+  Status failure;
+  std::wstring absolute = AbsoluteWindowsPath(path, &failure);
+  if (failure) {
+    ReportErrorText(failure->message);
+    std::exit(1);
+  }
+  return absolute;
 }
 
 std::wstring LastPathComponent(const std::wstring& path) {

@@ -5,9 +5,14 @@
 
 #include <string>
 
+#include "launcher/failure.h"
+
 namespace zorvu::launcher {
 
-// MakeAbsoluteWindowsPath, or the fatal "Couldn't convert ..." report.
+// MakeAbsoluteWindowsPath; empty, with the failure "Couldn't convert ..." in
+// *failure, when it cannot be made.
+std::wstring AbsoluteWindowsPath(const std::wstring& path, Status* failure);
+// The same, ending the run with that failure.
 std::wstring RequireAbsoluteWindowsPath(const wchar_t* path);
 std::wstring LastPathComponent(const std::wstring& path);
 std::wstring PathWithoutLastComponent(const std::wstring& path);

@@ -11,7 +11,8 @@
 #include "gtest/gtest.h"
 #include "launcher/console_events.h"
 #include "launcher/executor.h"
-#include "launcher/java_launcher.h"
+#include "launcher/plan/plan_launch.h"
+#include "src/main/cpp/util/file_windows.h"
 #include "src/main/cpp/util/scoped_handle.h"
 #include "tests/e2e/plan_fixture.h"
 #include "tests/support/test_support.h"
@@ -155,11 +156,20 @@ CHILD_CASE(ConsoleEventBeforeAClasspathJar) {
                                                {"java_start_class", L"com.example.App"},
                                                {"classpath", L"lib/a.jar"},
                                                {"jvm_flags", L""}};
-  std::wstring own_name = L"app.exe", limit = L"--classpath_limit=0";
-  wchar_t* argv[] = {&own_name[0], &limit[0]};
-  launcher::JavaBinaryLauncher java(launch_info, dir + L"\\app.exe", 2, argv);
+  launcher::RunId run_id;
+  const launcher::LaunchInputs inputs{dir + L"\\app.exe",
+                                      {L"app.exe", L"--classpath_limit=0"},
+                                      launch_info,
+                                      launcher::ObserveEnvironment(),
+                                      mintu_util::WorkingDirectoryW(),
+                                      launcher::DiskFileQuery(),
+                                      run_id};
   HandleConsoleEvent(CTRL_C_EVENT);
-  const launcher::ExitStatus status = java.LaunchTarget();
+  launcher::Result<launcher::LaunchPlan> plan =
+      launcher::PlanLaunch(inputs, launcher::PlannerFor(L"Java"));
+  if (!plan.ok()) ExitProcess(plan.failure().exit_code);
+  const launcher::ExitStatus status =
+      launcher::ExecuteLaunch(plan.value(), plan.value().quoted_arguments);
   ExitProcess(launcher::ExitStatusAfterConsoleEvents(status));
 }
 

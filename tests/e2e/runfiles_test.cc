@@ -6,7 +6,8 @@
 #include "launcher/launch_keys.h"
 #include "launcher/manifest_file.h"
 #include "launcher/manifest_map.h"
-#include "launcher/python_launcher.h"
+#include "launcher/plan/plan_launch.h"
+#include "launcher/util/error_reporting.h"
 #include "tests/e2e/launcher_fixture.h"
 #include "tests/e2e/manifest_lines.h"
 
@@ -269,8 +270,8 @@ TEST_F(RunfilesTest, LongBadManifestLineIsCountedInUtf16Units) {
 
 bool HoldUpTo1000Bytes(size_t bytes) { return bytes <= 1000; }
 
-// The Python launcher's own construction, which loads the manifest beside
-// %ZORVU_TEST_OWN_PATH%.
+// The Python launcher's own planning, which loads the manifest beside
+// %ZORVU_TEST_OWN_PATH%, and its failure reported as the entry point does.
 void ConstructPythonLauncher() {
   const launcher::LaunchInfoMap launch_info = {
       {launch_data::kBinaryType, L"Python"},
@@ -281,8 +282,16 @@ void ConstructPythonLauncher() {
   };
   wchar_t own_path[MAX_PATH] = {};
   GetEnvironmentVariableW(L"ZORVU_TEST_OWN_PATH", own_path, MAX_PATH);
-  wchar_t* argv[] = {own_path};
-  launcher::PythonBinaryLauncher launcher(launch_info, own_path, 1, argv);
+  launcher::RunId run_id;
+  const launcher::LaunchInputs inputs{own_path,    {own_path},
+                                      launch_info, launcher::ObserveEnvironment(),
+                                      L"c:\\",     launcher::DiskFileQuery(),
+                                      run_id};
+  launcher::Result<launcher::LaunchPlan> plan =
+      launcher::PlanLaunch(inputs, launcher::PlannerFor(L"Python"));
+  if (plan.ok()) return;
+  launcher::ReportErrorText(plan.failure().message);
+  std::exit(static_cast<int>(plan.failure().exit_code));
 }
 
 // The launcher's own loading, with allocations over 1,000 bytes refused: a

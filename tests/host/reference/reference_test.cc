@@ -80,7 +80,8 @@ std::vector<std::string> ListedLines(const std::string& format) {
   return lines;
 }
 
-constexpr const char* kReportCalls[] = {"ReportError(", "ReportErrorAndExit("};
+// A Failure made with Fail is reported at the top, as the reports are.
+constexpr const char* kReportCalls[] = {"ReportError(", "ReportErrorAndExit(", "Fail("};
 constexpr char kPrefix[] = "LAUNCHER ERROR: ";
 
 struct SourceMessages {
@@ -114,6 +115,7 @@ SourceMessages LauncherMessages() {
       for (size_t at = text.find(call); at != std::string::npos; at = text.find(call, at + 1)) {
         // The definitions and declarations take a format, they give none.
         if (at >= 5 && text.compare(at - 5, 5, "void ") == 0) continue;
+        if (at >= 8 && text.compare(at - 8, 8, "Failure ") == 0) continue;
         size_t after = at + std::string(call).size();
         if (std::optional<std::string> format = LiteralsAt(text, &after)) {
           AddFormat(*format, &messages);
