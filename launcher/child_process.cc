@@ -29,8 +29,10 @@ void BuildCommandLine(const std::wstring& executable,
 }
 
 ExitStatus BinaryLauncherBase::RunChildProcess(LaunchPlan&& plan) {
-  plan.child_environment =
-      RunfilesEnvironment({symlink_runfiles_enabled, manifest_file, runfiles_dir});
+  for (EnvironmentChange& change :
+       RunfilesEnvironment({symlink_runfiles_enabled, manifest_file, runfiles_dir})) {
+    plan.environment.push_back(std::move(change));
+  }
   std::vector<std::wstring> quoted;
   quoted.reserve(plan.arguments.size());
   for (const std::wstring& argument : plan.arguments) quoted.push_back(QuoteArgument(argument));

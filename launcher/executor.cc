@@ -1,11 +1,11 @@
 #include "launcher/executor.h"
 
 #include "launcher/console_events.h"
+#include "launcher/execute/child_environment.h"
 #include "launcher/explain.h"
 #include "launcher/pending_removals.h"
 #include "launcher/program_lookup.h"
 #include "launcher/program_search.h"
-#include "launcher/util/env.h"
 #include "launcher/util/bounded_text.h"
 #include "launcher/util/error_reporting.h"
 #include "launcher/util/files.h"
@@ -13,11 +13,6 @@
 
 namespace zorvu::launcher {
 namespace {
-
-void ApplyEnvironment(const std::vector<EnvironmentChange>& changes) {
-  // A variable that cannot be set leaves the child to find its way without it.
-  for (const EnvironmentChange& change : changes) WriteEnvVar(change.name.c_str(), change.value);
-}
 
 // Pending before anything is written, so that a fatal report from here on
 // (the command line too long) takes them with it.
@@ -65,34 +60,36 @@ void ReportOutcome(const ChildOutcome& outcome, const wchar_t* command_line) {
 // A bare name is started as the file the launcher's own search found, so
 // that the system's search, which looks in the working directory, never
 // runs; the command line keeps the name as it was.
-ChildOutcome RunProgram(const ProcessCalls& calls, const std::wstring& executable,
-                        wchar_t* command_line, ConsoleWindow console_window, Subsystem subsystem) {
+ChildOutcome RunProgram(const ProcessCalls& calls, const LaunchPlan& plan, wchar_t* command_line,
+                        Subsystem subsystem) {
+  const std::wstring& executable = plan.executable;
+  const std::wstring block = ChildEnvironmentBlock(plan.environment);
+  const wchar_t* environment = block.empty() ? nullptr : block.c_str();
   if (!IsBareProgramName(executable)) {
-    return RunChild(calls, nullptr, command_line, console_window, subsystem);
+    return RunChild(calls, nullptr, command_line, environment, plan.console_window, subsystem);
   }
   std::wstring application;
-  if (!FindBareProgram(executable, &application)) {
+  if (!FindBareProgram(executable, ChildSearchPath(plan.environment), &application)) {
     Explain("search: no %ls in the launcher's directory, the system directories or PATH",
             executable);
     SetLastError(ERROR_FILE_NOT_FOUND);  // what the system's own search reports
     return NotStarted();
   }
   Explain("search: %ls found: %ls", executable, application);
-  return RunChild(calls, application.c_str(), command_line, console_window, subsystem);
+  return RunChild(calls, application.c_str(), command_line, environment, plan.console_window,
+                  subsystem);
 }
 
 // Builds the command line (ending the run when it is too long), runs the
 // child, reports a failed start or a lost exit code, and returns the exit
 // code of the launch.
-ExitStatus StartAndWait(const ProcessCalls& calls, const std::wstring& executable,
-                        const std::vector<std::wstring>& quoted_arguments,
-                        ConsoleWindow console_window, Subsystem subsystem) {
+ExitStatus StartAndWait(const ProcessCalls& calls, const LaunchPlan& plan,
+                        const std::vector<std::wstring>& quoted_arguments, Subsystem subsystem) {
   // The string's own buffer is writable, as CreateProcessW wants it.
-  std::wstring command_line = CommandLineOrExit(executable, quoted_arguments);
+  std::wstring command_line = CommandLineOrExit(plan.executable, quoted_arguments);
   Explain("command line: %ls", command_line.c_str());
   const ULONGLONG start_time = Explaining() ? GetTickCount64() : 0;
-  const ChildOutcome outcome =
-      RunProgram(calls, executable, command_line.data(), console_window, subsystem);
+  const ChildOutcome outcome = RunProgram(calls, plan, command_line.data(), subsystem);
   ExplainOutcome(outcome, start_time);
   ReportOutcome(outcome, command_line.c_str());
   return ExitStatusOf(outcome);
@@ -143,7 +140,6 @@ ExitStatus ExecuteLaunchWith(const ProcessCalls& calls, const LaunchPlan& plan,
   if (plan.print_mode == PrintMode::kNone) WatchConsoleEvents();
   PendLaunchFiles(plan.files);
   for (const LaunchFile& file : plan.files.to_write) WriteLaunchFile(file);
-  ApplyEnvironment(plan.environment);
   ExitStatus status = 0;
   if (plan.print_mode != PrintMode::kNone) {
     Explain(plan.print_mode == PrintMode::kCommand
@@ -151,9 +147,7 @@ ExitStatus ExecuteLaunchWith(const ProcessCalls& calls, const LaunchPlan& plan,
                 : "print mode: the program's path is printed, nothing is started");
     status = PrintOrReport(PrintedText(plan.executable, plan.print_mode, quoted_arguments));
   } else {
-    ApplyEnvironment(plan.child_environment);
-    status =
-        StartAndWait(calls, plan.executable, quoted_arguments, plan.console_window, subsystem);
+    status = StartAndWait(calls, plan, quoted_arguments, subsystem);
   }
   RemoveLaunchFiles(plan.files);
   return status;

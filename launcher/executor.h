@@ -1,5 +1,6 @@
 // Carries out a launch plan: the one place where a launch writes its files,
-// changes the environment, prints or starts and waits, and removes its files.
+// prints or starts (with the child's environment) and waits, and removes its
+// files.
 #ifndef LAUNCHER_EXECUTOR_H_
 #define LAUNCHER_EXECUTOR_H_
 
@@ -17,9 +18,8 @@ namespace zorvu::launcher {
 // file.unwritable_format.
 void WriteLaunchFile(const LaunchFile& file);
 
-// In this order: the files to write, the environment, then either the print
-// or (with the child's environment) the start and the wait, then the
-// removals. quoted_arguments are plan.arguments quoted. Returns the exit
+// In this order: the files to write, then either the print or the start
+// (with the child's environment block) and the wait, then the removals. quoted_arguments are plan.arguments quoted. Returns the exit
 // code of the launch.
 ExitStatus ExecuteLaunch(const LaunchPlan& plan, const std::vector<std::wstring>& quoted_arguments);
 

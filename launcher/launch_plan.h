@@ -45,11 +45,9 @@ struct LaunchPlan {
   std::vector<std::wstring> arguments;  // unquoted; the executable is not among them
   ConsoleWindow console_window = ConsoleWindow::kShared;
   PrintMode print_mode = PrintMode::kNone;
-  // The launcher's own changes: made in its own environment, which the child
-  // inherits, before printing or starting.
+  // The child's environment: the launcher's own with these changes, in
+  // order. A print starts no child and so makes none.
   std::vector<EnvironmentChange> environment;
-  // Made only when the child really starts (the runfiles variables).
-  std::vector<EnvironmentChange> child_environment;
   LaunchFiles files;
 };
 

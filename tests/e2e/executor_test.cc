@@ -4,6 +4,7 @@
 // calls that confine a child to its job.
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <ostream>
 #include <string>
@@ -326,6 +327,95 @@ TEST(ChildJobTest, ThreadThatCannotResumeIsAFailedStartAndTheChildIsEnded) {
                               SetJob(JOB_OBJECT_LIMIT_BREAKAWAY_OK) + "\nchild ended\n"));
   EXPECT_EQ(ReadFakeRecords(dir.path(), L"fake_interpreter").size(), 0u);  // it never ran
   EXPECT_FALSE(PathExists(dir / L"launch-file.txt"));
+}
+
+// ---- The child's environment ----
+
+// The entries of a block, in its order.
+std::vector<std::wstring> EntriesOf(const wchar_t* block) {
+  std::vector<std::wstring> entries;
+  for (const wchar_t* p = block; p != nullptr && *p != L'\0'; p += wcslen(p) + 1) {
+    entries.push_back(p);
+  }
+  return entries;
+}
+
+std::wstring NameOf(const std::wstring& entry) { return entry.substr(0, entry.find(L'=', 1)); }
+
+bool SameName(const std::wstring& a, const std::wstring& b) {
+  return CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(),
+                              static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
+}
+
+std::vector<std::wstring> given_block;
+DWORD given_flags = 0;
+
+BOOL WINAPI BlockSeenCreateProcess(LPCWSTR application, LPWSTR command_line,
+                                   LPSECURITY_ATTRIBUTES process_security,
+                                   LPSECURITY_ATTRIBUTES thread_security, BOOL inherit,
+                                   DWORD flags, LPVOID environment, LPCWSTR directory,
+                                   LPSTARTUPINFOW startup, LPPROCESS_INFORMATION info) {
+  given_flags = flags;
+  given_block = EntriesOf(static_cast<const wchar_t*>(environment));
+  return CreateProcessW(application, command_line, process_security, thread_security, inherit,
+                        flags, environment, directory, startup, info);
+}
+
+// The block the child is given: the case's own environment, whose Path is
+// spelt in another case, with the plan's two changes; the case's own
+// environment stays as it was.
+CHILD_CASE(ExecutorChildEnvironment) {
+  ProcessCalls calls = Real();
+  calls.create_process = &BlockSeenCreateProcess;
+  launcher::LaunchPlan plan = PlanWithAFile();
+  plan.environment = {{L"PATH", L"C:\\first;C:\\p"}, {L"RUNFILES_DIR", L"C:\\r"}};
+  wchar_t* own = GetEnvironmentStringsW();
+  const std::vector<std::wstring> before = EntriesOf(own);
+  FreeEnvironmentStringsW(own);
+  const launcher::ExitStatus status = launcher::ExecuteLaunchWith(calls, plan, {});
+
+  std::vector<std::wstring> expected;
+  for (const std::wstring& entry : before) {
+    if (!SameName(NameOf(entry), L"PATH") && !SameName(NameOf(entry), L"RUNFILES_DIR")) {
+      expected.push_back(entry);
+    }
+  }
+  expected.push_back(L"PATH=C:\\first;C:\\p");
+  expected.push_back(L"RUNFILES_DIR=C:\\r");
+  std::vector<std::wstring> given = given_block;
+  std::sort(expected.begin(), expected.end());
+  std::sort(given.begin(), given.end());
+  bool sorted = true;
+  for (size_t i = 1; i < given_block.size(); ++i) {
+    const std::wstring a = NameOf(given_block[i - 1]), b = NameOf(given_block[i]);
+    sorted = sorted && CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(),
+                                            static_cast<int>(b.size()), TRUE) != CSTR_GREATER_THAN;
+  }
+  wchar_t* after = GetEnvironmentStringsW();
+  const bool own_unchanged = EntriesOf(after) == before;
+  FreeEnvironmentStringsW(after);
+  printf("unicode=%d drive_entry=%d same_entries=%d sorted=%d own_unchanged=%d\n",
+         (given_flags & CREATE_UNICODE_ENVIRONMENT) != 0,
+         std::find(given_block.begin(), given_block.end(), L"=C:=C:\\users") != given_block.end(),
+         given == expected, sorted, own_unchanged);
+  fflush(stdout);
+  ExitProcess(status);
+}
+
+TEST(ChildEnvironmentTest, TheLaunchersOwnWithThePlansChangesSortedAsWindowsDocuments) {
+  TempDir dir;
+  ProcessOptions options;
+  options.env = {{L"EXECUTOR_TEST_DIR", dir.path()},
+                 {L"FAKE_EXIT_CODE", L"4"},
+                 {L"PATH", std::nullopt},
+                 {L"Path", L"C:\\p"},
+                 {L"=C:", L"C:\\users"},
+                 {L"Runfiles_Dir", L"C:\\stale"},
+                 {L"Z_AFTER_THE_LETTERS", L"z"}};
+  ProcessResult r = RunChildCase("ExecutorChildEnvironment", options);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.exit_code, 4u);
+  EXPECT_EQ(r.out, InTextMode("unicode=1 drive_entry=1 same_entries=1 sorted=1 own_unchanged=1\n"));
 }
 
 // ---- The windowed launcher's child ----

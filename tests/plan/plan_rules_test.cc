@@ -73,7 +73,6 @@ TEST(PlanChildTest, SharedConsoleNothingElseAndThePrintModeFromTheArguments) {
   EXPECT_EQ(plan.print_mode, PrintMode::kCommand);
   EXPECT_EQ(plan.console_window, ConsoleWindow::kShared);
   EXPECT_TRUE(plan.environment.empty());
-  EXPECT_TRUE(plan.child_environment.empty());
   EXPECT_TRUE(plan.files.to_write.empty());
   EXPECT_EQ(PlanChild(L"bash.exe", {L"-c"}).print_mode, PrintMode::kNone);
 }
