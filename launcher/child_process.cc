@@ -1,31 +1,14 @@
-// The base's share of a child launch: quoting, the command line, and handing
-// the plan to the executor.
+// The base's share of a child launch: quoting, handing the plan to the
+// executor, and the report of what stopped it.
 #include "launcher/command_line.h"
 #include "launcher/executor.h"
 #include "launcher/launcher_base.h"
-#include "launcher/util/bounded_text.h"
 #include "launcher/util/error_reporting.h"
 
 namespace zorvu::launcher {
 
 std::wstring BinaryLauncherBase::QuoteArgument(const std::wstring& argument) const {
   return QuoteWindowsArgument(argument);
-}
-
-std::wstring CommandLineOrExit(const std::wstring& executable,
-                               const std::vector<std::wstring>& quoted_arguments) {
-  std::wstring text = CommandLineText(executable, quoted_arguments);
-  if (text.size() > kMaxCommandLine) {
-    ReportErrorAndExit("Command line too long: %ls", BoundedText(text).c_str());
-  }
-  return text;
-}
-
-void BuildCommandLine(const std::wstring& executable,
-                      const std::vector<std::wstring>& quoted_arguments, wchar_t* buffer) {
-  const std::wstring text = CommandLineOrExit(executable, quoted_arguments);
-  text.copy(buffer, text.size());
-  buffer[text.size()] = L'\0';
 }
 
 ExitStatus BinaryLauncherBase::RunChildProcess(LaunchPlan&& plan) {
@@ -36,7 +19,10 @@ ExitStatus BinaryLauncherBase::RunChildProcess(LaunchPlan&& plan) {
   std::vector<std::wstring> quoted;
   quoted.reserve(plan.arguments.size());
   for (const std::wstring& argument : plan.arguments) quoted.push_back(QuoteArgument(argument));
-  return ExecuteLaunch(plan, quoted);
+  LaunchRemovals removals;
+  const Result<ExitStatus> end = ExecuteLaunch(plan, quoted, &removals);
+  if (!end.ok()) ReportErrorText(end.failure().message);
+  return end.ok() ? end.value() : end.failure().exit_code;
 }
 
 }  // namespace zorvu::launcher

@@ -13,7 +13,8 @@
 namespace zorvu::launcher {
 namespace {
 
-const ProcessCalls kWindowsCalls = {&::CreateProcessW,          &::WaitForSingleObject,
+// Not const, for bytes (docs/size.md); handed out as const only.
+ProcessCalls kWindowsCalls = {&::CreateProcessW,          &::WaitForSingleObject,
                                     &::GetExitCodeProcess,      &::ResumeThread,
                                     &::TerminateProcess,        &::CreateJobObjectW,
                                     &::SetInformationJobObject, &::AssignProcessToJobObject,

@@ -15,11 +15,6 @@
 
 namespace zorvu::launcher {
 
-// The command line may use at most this many characters (the buffer holds one
-// more, for the NUL). Windows' 32,767 counts the NUL; Wine passes a longer line
-// on cut short, without an error.
-constexpr size_t kMaxCommandLine = 32766;
-
 // Whether a runfiles path given to Rlocation begins with its workspace name,
 // or is relative to the main workspace and gets its name in front.
 enum class RunfilesPath { kHasWorkspaceName, kInMainWorkspace };
@@ -55,7 +50,8 @@ class BinaryLauncherBase {
   std::wstring RunfilesDirFromBinaryPath() const;
   std::wstring Rlocation(const std::wstring& path, RunfilesPath has_workspace_name) const;
   // Quotes the plan's arguments with QuoteArgument, adds the runfiles
-  // variables for the child and carries the plan out (executor.h).
+  // variables for the child, carries the plan out (executor.h) and reports
+  // what stopped it; the launch's files go after that report.
   // Taken by reference: a plan passed by value is moved member by member.
   ExitStatus RunChildProcess(LaunchPlan&& plan);
 
@@ -75,15 +71,6 @@ class BinaryLauncherBase {
   ManifestMap manifest;
   bool symlink_runfiles_enabled = false;
 };
-
-// The quoted executable and the already quoted arguments, or the end of the
-// run with "Command line too long" beyond kMaxCommandLine units.
-std::wstring CommandLineOrExit(const std::wstring& executable,
-                               const std::vector<std::wstring>& quoted_arguments);
-
-// CommandLineOrExit into buffer (kMaxCommandLine + 1 units).
-void BuildCommandLine(const std::wstring& executable,
-                      const std::vector<std::wstring>& quoted_arguments, wchar_t* buffer);
 
 // dir, "/" and relative. A long-form dir ("\\?\") is taken verbatim by the
 // system and so takes no '/': it is joined with '\', and relative's '/'

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "launcher/launcher_base.h"
 #include "tests/e2e/launcher_fixture.h"
 
 namespace zorvu::testing {
@@ -236,29 +235,6 @@ TEST_F(ChildProcessTest, MissingInterpreterIsReportedWithTheSystemError) {
   EXPECT_EQ(r.err, "LAUNCHER ERROR: Cannot launch process: " + command +
                        "\r\nReason: (error: 2): " + InTextMode(SystemText(2)) + "\r\n");
   EXPECT_EQ(r.exit_code, 2u);
-}
-
-TEST(BuildCommandLineTest, AcceptsUpTo32766Characters) {
-  std::vector<wchar_t> buffer(zorvu::launcher::kMaxCommandLine + 1, L'?');
-  std::wstring executable = L"C:\\x.exe";
-  std::wstring argument(32766 - 2 - executable.size() - 1, L'a');
-  zorvu::launcher::BuildCommandLine(executable, {argument}, buffer.data());
-  std::wstring expected = L"\"C:\\x.exe\" " + argument;
-  ASSERT_EQ(expected.size(), 32766u);
-  EXPECT_EQ(std::wstring(buffer.data()), expected);
-}
-
-CHILD_CASE(BuildCommandLineOf32767) {
-  std::vector<wchar_t> buffer(zorvu::launcher::kMaxCommandLine + 1);
-  std::wstring argument(32767 - 2 - 8 - 1, L'a');
-  zorvu::launcher::BuildCommandLine(L"C:\\x.exe", {argument}, buffer.data());
-}
-
-TEST(BuildCommandLineTest, Refuses32767Characters) {
-  ProcessResult r = RunChildCase("BuildCommandLineOf32767");
-  EXPECT_EQ(r.err, "LAUNCHER ERROR: Command line too long: \"C:\\x.exe\" " +
-                       std::string(1000 - 11, 'a') + "... (32767 characters)\r\n");
-  EXPECT_EQ(r.exit_code, 1u);
 }
 
 }  // namespace

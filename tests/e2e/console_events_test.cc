@@ -129,7 +129,7 @@ TEST(ConsoleEventTest, AChildIsNotMarkedOnceAnEventCame) {
 
 CHILD_CASE(ConsoleEventBeforeTheStart) {
   HandleConsoleEvent(CTRL_C_EVENT);
-  const launcher::ExitStatus status = launcher::ExecuteLaunch(PlanWithAFile(), {});
+  const launcher::ExitStatus status = ExecuteAndReport(launcher::WindowsProcessCalls(), PlanWithAFile());
   ExitProcess(launcher::ExitStatusAfterConsoleEvents(status));
 }
 

@@ -22,7 +22,7 @@ namespace {
 using launcher::ProcessCalls;
 
 [[noreturn]] void ExecuteWith(const ProcessCalls& calls) {
-  ExitProcess(launcher::ExecuteLaunchWith(calls, PlanWithAFile(), {}));
+  ExitProcess(ExecuteAndReport(calls, PlanWithAFile()));
 }
 
 ProcessCalls Real() { return launcher::WindowsProcessCalls(); }
@@ -202,7 +202,7 @@ std::string SetJob(DWORD limits) {
 }
 
 CHILD_CASE(ExecutorCallsInOrder) {
-  const launcher::ExitStatus status = launcher::ExecuteLaunchWith(kSeen, PlanWithAFile(), {});
+  const launcher::ExitStatus status = ExecuteAndReport(kSeen, PlanWithAFile());
   PrintCallsSeen();
   ExitProcess(status);
 }
@@ -225,7 +225,7 @@ TEST(ChildJobTest, SuspendedIntoItsJobThenResumedAndTheTieLiftedAfterTheEnd) {
 CHILD_CASE(ExecutorWindowlessChild) {
   launcher::LaunchPlan plan = PlanWithAFile();
   plan.console_window = launcher::ConsoleWindow::kNone;
-  const launcher::ExitStatus status = launcher::ExecuteLaunchWith(kSeen, plan, {});
+  const launcher::ExitStatus status = ExecuteAndReport(kSeen, plan);
   PrintCallsSeen();
   ExitProcess(status);
 }
@@ -256,7 +256,7 @@ CHILD_CASE(ExecutorWithoutAJob) {
   if (refused == L"create_job") calls.create_job_object = &NoJob;
   if (refused == L"set_job") calls.set_information_job_object = &LimitsRefused;
   if (refused == L"assign") calls.assign_process_to_job_object = &AssignRefused;
-  const launcher::ExitStatus status = launcher::ExecuteLaunchWith(calls, PlanWithAFile(), {});
+  const launcher::ExitStatus status = ExecuteAndReport(calls, PlanWithAFile());
   PrintCallsSeen();
   ExitProcess(status);
 }
@@ -304,7 +304,7 @@ INSTANTIATE_TEST_SUITE_P(Calls, JobRefusedTest,
 CHILD_CASE(ExecutorResumeFails) {
   ProcessCalls calls = kSeen;
   calls.resume_thread = &ResumeFails;
-  const launcher::ExitStatus status = launcher::ExecuteLaunchWith(calls, PlanWithAFile(), {});
+  const launcher::ExitStatus status = ExecuteAndReport(calls, PlanWithAFile());
   const bool ended =
       started_child != nullptr && WaitForSingleObject(started_child, 5000) == WAIT_OBJECT_0;
   calls_seen.push_back(ended ? "child ended" : "child still there");
@@ -372,7 +372,7 @@ CHILD_CASE(ExecutorChildEnvironment) {
   wchar_t* own = GetEnvironmentStringsW();
   const std::vector<std::wstring> before = EntriesOf(own);
   FreeEnvironmentStringsW(own);
-  const launcher::ExitStatus status = launcher::ExecuteLaunchWith(calls, plan, {});
+  const launcher::ExitStatus status = ExecuteAndReport(calls, plan);
 
   std::vector<std::wstring> expected;
   for (const std::wstring& entry : before) {
@@ -467,7 +467,7 @@ void ExecuteWindowed(launcher::ConsoleWindow console_window) {
   launcher::LaunchPlan plan = PlanWithAFile();
   plan.console_window = console_window;
   const launcher::ExitStatus status =
-      launcher::ExecuteLaunchWith(calls, plan, {}, launcher::Subsystem::kWindows);
+      ExecuteAndReport(calls, plan, launcher::Subsystem::kWindows);
   WriteCallsSeen();
   ExitProcess(status);
 }
