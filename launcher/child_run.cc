@@ -119,6 +119,15 @@ ChildOutcome RunChild(const ProcessCalls& calls, const wchar_t* application, wch
     return NotStarted();
   }
   const mintu_util::ScopedProcessInformation child(info);
+  // A launcher killed from here until the child is in its job leaves the
+  // child suspended and outside that job (a job the launcher itself was in
+  // still holds it): a process that never runs and never ends by itself,
+  // holding its image file and the handles it was given (under Wine even a
+  // console child's standard handles, so a reader of the launcher's pipes
+  // waits) until someone ends it. Accepted: the window is three system calls
+  // long and none of the child's code runs in it; closing it would take
+  // naming the job at the start (PROC_THREAD_ATTRIBUTE_JOB_LIST, Windows 10
+  // 1607 and later).
   const ChildJob job(calls, child.Process());
   Explain(job.Holds() ? "job: the child runs in a job that ends with the launcher"
                       : "job: the system refused a job; the child runs without one");

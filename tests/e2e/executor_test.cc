@@ -299,6 +299,47 @@ INSTANTIATE_TEST_SUITE_P(Calls, JobRefusedTest,
                                                   : "AssignRefused");
                          });
 
+// ---- A launcher killed before its child is in the job ----
+
+// The launcher ends where the child, started suspended, would join its job;
+// the child's process id is left in %EXECUTOR_TEST_DIR%\\child.txt first.
+BOOL WINAPI KilledAtTheAssignment(HANDLE, HANDLE process) {
+  WriteFileBytes(ExecutorTestDir() + L"\\child.txt", std::to_string(GetProcessId(process)));
+  TerminateProcess(GetCurrentProcess(), 7);
+  return FALSE;
+}
+
+CHILD_CASE(ExecutorKilledBeforeTheJob) {
+  ProcessCalls calls = Real();
+  calls.assign_process_to_job_object = &KilledAtTheAssignment;
+  ExitProcess(ExecuteAndReport(calls, PlanWithAFile()));
+}
+
+// What child_run.cc accepts: the child stays, suspended, outside any job; it
+// never runs and never ends by itself, and the launch's file stays too. The
+// launcher gets no standard handles here: under Wine the child holds those
+// it is given, and this test's pipes would not close.
+TEST(ChildJobTest, LauncherKilledBeforeTheAssignmentLeavesItsChildSuspended) {
+  TempDir dir;
+  ProcessOptions options;
+  options.env = {{L"EXECUTOR_TEST_DIR", dir.path()}, {L"FAKE_RECORD_DIR", dir.path()}};
+  options.without_standard_handles = true;
+  ProcessResult r = RunChildCase("ExecutorKilledBeforeTheJob", options);
+  EXPECT_EQ(r.exit_code, 7u);
+  const DWORD pid = static_cast<DWORD>(std::stoul(ReadFileBytes(dir / L"child.txt")));
+  const mintu_util::ScopedHandle child(
+      OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE | PROCESS_QUERY_INFORMATION, FALSE, pid));
+  ASSERT_TRUE(child.IsValid()) << GetLastError();
+  EXPECT_EQ(WaitForSingleObject(child.Get(), 1000), static_cast<DWORD>(WAIT_TIMEOUT));
+  BOOL in_a_job = TRUE;
+  EXPECT_TRUE(IsProcessInJob(child.Get(), nullptr, &in_a_job)) << GetLastError();
+  EXPECT_FALSE(in_a_job);
+  EXPECT_EQ(ReadFakeRecords(dir.path(), L"fake_interpreter").size(), 0u);  // it never ran
+  EXPECT_TRUE(PathExists(dir / L"launch-file.txt"));
+  TerminateProcess(child.Get(), 1);
+  WaitForSingleObject(child.Get(), 5000);
+}
+
 // ---- A thread that cannot resume ----
 
 CHILD_CASE(ExecutorResumeFails) {
