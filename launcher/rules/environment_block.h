@@ -23,7 +23,7 @@ int AsciiNameOrder(const wchar_t* a, size_t a_size, const wchar_t* b, size_t b_s
 // current: "name=value" strings, each ended by a NUL, then one more NUL, as
 // GetEnvironmentStringsW gives them. Each change replaces every entry of its
 // name, whatever its case, and later changes win; an empty value leaves the
-// name set to nothing, as SetEnvironmentVariableW does. The hidden per-drive
+// name set to nothing (an entry "NAME="), not removed. The hidden per-drive
 // entries ("=C:=C:\dir": the name begins with '=') are kept. The block is
 // sorted by name, as Windows documents it, stably, so that entries of one
 // name keep their order.
