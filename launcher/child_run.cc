@@ -13,7 +13,8 @@
 namespace zorvu::launcher {
 namespace {
 
-const ProcessCalls kWindowsCalls = {&::CreateProcessW,          &::WaitForSingleObject,
+// Not const, for bytes (docs/size.md); handed out as const only.
+ProcessCalls kWindowsCalls = {&::CreateProcessW,          &::WaitForSingleObject,
                                     &::GetExitCodeProcess,      &::ResumeThread,
                                     &::TerminateProcess,        &::CreateJobObjectW,
                                     &::SetInformationJobObject, &::AssignProcessToJobObject,
@@ -66,15 +67,16 @@ ChildConsole ChildConsoleFor(ConsoleWindow console_window, Subsystem subsystem) 
 }
 
 // CreateProcessW as a launch has always called it (no inheritance, the
-// launcher's environment and directory, a zeroed STARTUPINFOW), but with the
-// child's first thread held until it is in its job; when handles are passed,
-// only they are inherited.
+// launcher's directory, a zeroed STARTUPINFOW), but with the child's first
+// thread held until it is in its job; when handles are passed, only they are
+// inherited.
 bool StartSuspended(const ProcessCalls& calls, const wchar_t* application, wchar_t* command_line,
-                    ChildConsole console, PROCESS_INFORMATION* info) {
+                    const wchar_t* environment, ChildConsole console, PROCESS_INFORMATION* info) {
   STARTUPINFOEXW startup = {};
   startup.StartupInfo.cb = sizeof(startup.StartupInfo);
   DWORD flags = CREATE_SUSPENDED;
   if (console.no_window) flags |= CREATE_NO_WINDOW;
+  if (environment != nullptr) flags |= CREATE_UNICODE_ENVIRONMENT;
   // Copied only where they are passed: the console launcher's start stays as it was.
   std::optional<ChildStandardHandles> handles;
   if (console.passes_standard_handles) handles.emplace();
@@ -84,8 +86,10 @@ bool StartSuspended(const ProcessCalls& calls, const wchar_t* application, wchar
     flags |= EXTENDED_STARTUPINFO_PRESENT;
     inherit = TRUE;
   }
-  return calls.create_process(application, command_line, nullptr, nullptr, inherit, flags, nullptr,
-                              nullptr, &startup.StartupInfo, info) != FALSE;
+  // The system reads the block and does not change it.
+  return calls.create_process(application, command_line, nullptr, nullptr, inherit, flags,
+                              const_cast<wchar_t*>(environment), nullptr, &startup.StartupInfo,
+                              info) != FALSE;
 }
 
 // A child whose first thread could not run: ended with the resume's error,
@@ -103,15 +107,25 @@ const ProcessCalls& WindowsProcessCalls() { return kWindowsCalls; }
 ChildOutcome NotStarted() { return Failed(ChildOutcome::End::kNotStarted); }
 
 ChildOutcome RunChild(const ProcessCalls& calls, const wchar_t* application, wchar_t* command_line,
-                      ConsoleWindow console_window, Subsystem subsystem) {
+                      const wchar_t* environment, ConsoleWindow console_window,
+                      Subsystem subsystem) {
   WatchConsoleEvents();
   if (ConsoleEventWithoutChild()) return Interrupted();
   const ChildConsole console = ChildConsoleFor(console_window, subsystem);
   PROCESS_INFORMATION info = {};
-  if (!StartSuspended(calls, application, command_line, console, &info)) {
+  if (!StartSuspended(calls, application, command_line, environment, console, &info)) {
     return NotStarted();
   }
   const mintu_util::ScopedProcessInformation child(info);
+  // A launcher killed from here until the child is in its job leaves the
+  // child suspended and outside that job (a job the launcher itself was in
+  // still holds it): a process that never runs and never ends by itself,
+  // holding its image file and the handles it was given (under Wine even a
+  // console child's standard handles, so a reader of the launcher's pipes
+  // waits) until someone ends it. Accepted: the window is three system calls
+  // long and none of the child's code runs in it; closing it would take
+  // naming the job at the start (PROC_THREAD_ATTRIBUTE_JOB_LIST, Windows 10
+  // 1607 and later).
   const ChildJob job(calls, child.Process());
   Explain(job.Holds() ? "job: the child runs in a job that ends with the launcher"
                       : "job: the system refused a job; the child runs without one");

@@ -26,8 +26,9 @@ struct ChildOutcome {
 
 // Starts command_line (NUL-terminated, writable, as CreateProcessW wants it)
 // as the program application (nullptr: the command line's first word names
-// it) with no handle inheritance, the launcher's environment and directory, and
-// waits for it without a time limit. The child starts suspended and runs
+// it) with no handle inheritance, the environment block environment (nullptr:
+// the launcher's own) and the launcher's directory, and waits for it without
+// a time limit. The child starts suspended and runs
 // only once it is in its job (child_job.h), so that nothing it starts
 // escapes; console events are watched from before the start on
 // (console_events.h). In the windowed launcher (subsystem kWindows) a
@@ -35,7 +36,8 @@ struct ChildOutcome {
 // standard handles (child_standard_handles.h), and the start-up cursor is
 // cleared once it runs (start_feedback.h).
 ChildOutcome RunChild(const ProcessCalls& calls, const wchar_t* application, wchar_t* command_line,
-                      ConsoleWindow console_window, Subsystem subsystem);
+                      const wchar_t* environment, ConsoleWindow console_window,
+                      Subsystem subsystem);
 
 // A start that failed with the calling thread's last error.
 ChildOutcome NotStarted();

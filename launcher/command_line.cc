@@ -1,5 +1,7 @@
 #include "launcher/command_line.h"
 
+#include "launcher/util/bounded_text.h"
+
 namespace zorvu::launcher {
 namespace {
 
@@ -43,6 +45,13 @@ std::wstring CommandLineText(const std::wstring& executable,
     text += argument;
   }
   return text;
+}
+
+Result<std::wstring> BuildCommandLine(const std::wstring& executable,
+                                      const std::vector<std::wstring>& quoted_arguments) {
+  std::wstring text = CommandLineText(executable, quoted_arguments);
+  if (text.size() <= kMaxCommandLine) return text;
+  return Fail("Command line too long: %ls", BoundedText(text).c_str());
 }
 
 }  // namespace zorvu::launcher

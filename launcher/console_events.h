@@ -14,7 +14,7 @@
 
 #include "launcher/platform/windows.h"
 
-#include "launcher/launcher_base.h"
+#include "launcher/failure.h"
 
 namespace zorvu::launcher {
 

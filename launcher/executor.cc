@@ -1,42 +1,53 @@
 #include "launcher/executor.h"
 
+#include <utility>
+
+#include "launcher/child_run.h"
+#include "launcher/command_line.h"
 #include "launcher/console_events.h"
+#include "launcher/execute/child_environment.h"
 #include "launcher/explain.h"
-#include "launcher/pending_removals.h"
+#include "launcher/junction_directory.h"
 #include "launcher/program_lookup.h"
 #include "launcher/program_search.h"
-#include "launcher/util/env.h"
 #include "launcher/util/bounded_text.h"
 #include "launcher/util/error_reporting.h"
 #include "launcher/util/files.h"
+#include "src/main/cpp/util/file_windows.h"
 #include "src/main/cpp/util/system_message.h"
 
 namespace zorvu::launcher {
 namespace {
 
-void ApplyEnvironment(const std::vector<EnvironmentChange>& changes) {
-  // A variable that cannot be set leaves the child to find its way without it.
-  for (const EnvironmentChange& change : changes) WriteEnvVar(change.name.c_str(), change.value);
+// The steps below return false, with *failure, when the launch stops.
+
+bool MakeJunctionDirectoryOf(const LaunchFiles& files, LaunchRemovals* removals, Failure* failure) {
+  const JunctionDirectory& dir = files.junction_directory;
+  if (dir.path.empty()) return true;
+  // One of this name that an earlier launch left.
+  RemoveJunctionDirectory(dir.path);
+  removals->AddJunctionDirectory(dir.path);
+  return MakeJunctionDirectory(dir, failure);
 }
 
-// Pending before anything is written, so that a fatal report from here on
-// (the command line too long) takes them with it.
-void PendLaunchFiles(const LaunchFiles& files) {
-  for (const std::wstring& file : files.to_remove) PendFileRemoval(file);
-  for (const std::wstring& dir : files.junction_directories_to_remove) {
-    PendJunctionDirectoryRemoval(dir);
-  }
+bool WriteLaunchFile(const LaunchFile& file, LaunchRemovals* removals, Failure* failure) {
+  // A write that fails part way may still leave the file.
+  removals->AddFile(file.path);
+  std::wstring written = file.path;
+  mintu_util::PrefixLongPathW(&written);
+  if (WriteNewFile(written, file.bytes)) return true;
+  *failure = Fail(file.unwritable_format, file.path.c_str());
+  return false;
 }
 
-void RemoveLaunchFiles(const LaunchFiles& files) {
-  for (const std::wstring& file : files.to_remove) {
-    const bool removed = RemovePendingFile(file);
-    Explain(removed ? "removed %ls" : "could not remove %ls", file);
+// The junction directory, then the files, each heard of by removals first.
+bool MakeLaunchFiles(const LaunchFiles& files, LaunchRemovals* removals, Failure* failure) {
+  for (const std::wstring& file : files.to_remove) removals->AddFile(file);
+  if (!MakeJunctionDirectoryOf(files, removals, failure)) return false;
+  for (const LaunchFile& file : files.to_write) {
+    if (!WriteLaunchFile(file, removals, failure)) return false;
   }
-  for (const std::wstring& dir : files.junction_directories_to_remove) {
-    RemovePendingJunctionDirectory(dir);
-    Explain("removed the junction directory %ls", dir);
-  }
+  return true;
 }
 
 void ExplainOutcome(const ChildOutcome& outcome, ULONGLONG start_time) {
@@ -46,116 +57,113 @@ void ExplainOutcome(const ChildOutcome& outcome, ULONGLONG start_time) {
           GetTickCount64() - start_time);
 }
 
-void ReportOutcome(const ChildOutcome& outcome, const wchar_t* command_line) {
+// The launch's end for the child's outcome.
+bool EndOf(const ChildOutcome& outcome, const std::wstring& command_line, ExitStatus* status,
+           Failure* failure) {
   switch (outcome.end) {
     case ChildOutcome::End::kExited:
+      *status = outcome.code;
+      return true;
     case ChildOutcome::End::kInterrupted:
-      break;
+      *status = kControlCExit;
+      return true;
     case ChildOutcome::End::kNotStarted:
-      ReportError("Cannot launch process: %ls\nReason: %hs",
-                  BoundedText(std::wstring(command_line)).c_str(), outcome.reason.c_str());
-      break;
+      *failure = Fail("Cannot launch process: %ls\nReason: %hs", BoundedText(command_line).c_str(),
+                      outcome.reason.c_str());
+      failure->exit_code = outcome.code;
+      return false;
     case ChildOutcome::End::kExitCodeLost:
-      ReportError("Cannot get the exit code of process: %ls\nReason: %hs", command_line,
-                  outcome.reason.c_str());
       break;
   }
+  *failure = Fail("Cannot get the exit code of process: %ls\nReason: %hs", command_line.c_str(),
+                  outcome.reason.c_str());
+  return false;
 }
 
 // A bare name is started as the file the launcher's own search found, so
 // that the system's search, which looks in the working directory, never
 // runs; the command line keeps the name as it was.
-ChildOutcome RunProgram(const ProcessCalls& calls, const std::wstring& executable,
-                        wchar_t* command_line, ConsoleWindow console_window, Subsystem subsystem) {
+ChildOutcome RunProgram(const ProcessCalls& calls, const LaunchPlan& plan, wchar_t* command_line,
+                        Subsystem subsystem) {
+  const std::wstring& executable = plan.executable;
+  const std::wstring block = ChildEnvironmentBlock(plan.environment);
+  const wchar_t* environment = block.empty() ? nullptr : block.c_str();
   if (!IsBareProgramName(executable)) {
-    return RunChild(calls, nullptr, command_line, console_window, subsystem);
+    return RunChild(calls, nullptr, command_line, environment, plan.console_window, subsystem);
   }
   std::wstring application;
-  if (!FindBareProgram(executable, &application)) {
+  if (!FindBareProgram(executable, ChildSearchPath(plan.environment), &application)) {
     Explain("search: no %ls in the launcher's directory, the system directories or PATH",
             executable);
     SetLastError(ERROR_FILE_NOT_FOUND);  // what the system's own search reports
     return NotStarted();
   }
   Explain("search: %ls found: %ls", executable, application);
-  return RunChild(calls, application.c_str(), command_line, console_window, subsystem);
+  return RunChild(calls, application.c_str(), command_line, environment, plan.console_window,
+                  subsystem);
 }
 
-// Builds the command line (ending the run when it is too long), runs the
-// child, reports a failed start or a lost exit code, and returns the exit
-// code of the launch.
-ExitStatus StartAndWait(const ProcessCalls& calls, const std::wstring& executable,
-                        const std::vector<std::wstring>& quoted_arguments,
-                        ConsoleWindow console_window, Subsystem subsystem) {
+bool StartAndWait(const ProcessCalls& calls, const LaunchPlan& plan,
+                  const std::vector<std::wstring>& quoted_arguments, LaunchRemovals* removals,
+                  Subsystem subsystem, ExitStatus* status, Failure* failure) {
+  Result<std::wstring> built = BuildCommandLine(plan.executable, quoted_arguments);
+  if (!built.ok()) {
+    *failure = std::move(built.failure());
+    return false;
+  }
   // The string's own buffer is writable, as CreateProcessW wants it.
-  std::wstring command_line = CommandLineOrExit(executable, quoted_arguments);
+  std::wstring& command_line = built.value();
+  removals->ExplainRemovals();
   Explain("command line: %ls", command_line.c_str());
   const ULONGLONG start_time = Explaining() ? GetTickCount64() : 0;
-  const ChildOutcome outcome =
-      RunProgram(calls, executable, command_line.data(), console_window, subsystem);
+  const ChildOutcome outcome = RunProgram(calls, plan, command_line.data(), subsystem);
   ExplainOutcome(outcome, start_time);
-  ReportOutcome(outcome, command_line.c_str());
-  return ExitStatusOf(outcome);
+  return EndOf(outcome, command_line, status, failure);
 }
 
 // A print that did not arrive is no success: the caller would take an empty
 // or cut command for the real one.
-ExitStatus PrintOrReport(const std::wstring& text) {
+bool Print(const LaunchPlan& plan, const std::vector<std::wstring>& quoted_arguments,
+           LaunchRemovals* removals, ExitStatus* status, Failure* failure) {
+  removals->ExplainRemovals();
+  Explain(plan.print_mode == PrintMode::kCommand
+              ? "print mode: the command is printed, nothing is started"
+              : "print mode: the program's path is printed, nothing is started");
   uint32_t error = 0;
-  if (PrintTextToStdout(text, &error)) return 0;
-  ReportError("Cannot write to standard output: %hs",
-              mintu_util::DescribeErrorCodeA(error).c_str());
-  return 1;
+  if (PrintTextToStdout(PrintedText(plan.executable, plan.print_mode, quoted_arguments), &error)) {
+    *status = 0;
+    return true;
+  }
+  *failure =
+      Fail("Cannot write to standard output: %hs", mintu_util::DescribeErrorCodeA(error).c_str());
+  return false;
 }
 
 }  // namespace
 
-void WriteLaunchFile(const LaunchFile& file) {
-  // A write that fails part way may still leave the file.
-  PendFileRemoval(file.path);
-  if (!WriteNewFile(file.path, file.bytes)) {
-    ReportErrorAndExit(file.unwritable_format, file.path.c_str());
+Result<ExitStatus> ExecuteLaunch(const LaunchPlan& plan,
+                                 const std::vector<std::wstring>& quoted_arguments,
+                                 LaunchRemovals* removals) {
+  return ExecuteLaunchWith(WindowsProcessCalls(), plan, quoted_arguments, removals, OwnSubsystem());
+}
+
+Result<ExitStatus> ExecuteLaunchWith(const ProcessCalls& calls, const LaunchPlan& plan,
+                                     const std::vector<std::wstring>& quoted_arguments,
+                                     LaunchRemovals* removals, Subsystem subsystem) {
+  // From here on an event must not end the launcher before its files go:
+  // when a child will start, and while junctions and a jar are made, even
+  // for a print.
+  if (plan.print_mode == PrintMode::kNone || !plan.files.junction_directory.path.empty()) {
+    WatchConsoleEvents();
   }
-}
-
-ExitStatus ExitStatusOf(const ChildOutcome& outcome) {
-  switch (outcome.end) {
-    case ChildOutcome::End::kExited:
-    case ChildOutcome::End::kNotStarted:
-      return outcome.code;
-    case ChildOutcome::End::kInterrupted:
-      return kControlCExit;
-    case ChildOutcome::End::kExitCodeLost:
-      break;
-  }
-  return 1;
-}
-
-ExitStatus ExecuteLaunch(const LaunchPlan& plan,
-                         const std::vector<std::wstring>& quoted_arguments) {
-  return ExecuteLaunchWith(WindowsProcessCalls(), plan, quoted_arguments, OwnSubsystem());
-}
-
-ExitStatus ExecuteLaunchWith(const ProcessCalls& calls, const LaunchPlan& plan,
-                             const std::vector<std::wstring>& quoted_arguments,
-                             Subsystem subsystem) {
-  // From here on an event must not end the launcher before its files go.
-  if (plan.print_mode == PrintMode::kNone) WatchConsoleEvents();
-  PendLaunchFiles(plan.files);
-  for (const LaunchFile& file : plan.files.to_write) WriteLaunchFile(file);
-  ApplyEnvironment(plan.environment);
+  Failure failure;
   ExitStatus status = 0;
-  if (plan.print_mode != PrintMode::kNone) {
-    Explain(plan.print_mode == PrintMode::kCommand
-                ? "print mode: the command is printed, nothing is started"
-                : "print mode: the program's path is printed, nothing is started");
-    status = PrintOrReport(PrintedText(plan.executable, plan.print_mode, quoted_arguments));
-  } else {
-    ApplyEnvironment(plan.child_environment);
-    status =
-        StartAndWait(calls, plan.executable, quoted_arguments, plan.console_window, subsystem);
-  }
-  RemoveLaunchFiles(plan.files);
+  if (!MakeLaunchFiles(plan.files, removals, &failure)) return failure;
+  const bool ended =
+      plan.print_mode != PrintMode::kNone
+          ? Print(plan, quoted_arguments, removals, &status, &failure)
+          : StartAndWait(calls, plan, quoted_arguments, removals, subsystem, &status, &failure);
+  if (!ended) return failure;
   return status;
 }
 

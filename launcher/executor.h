@@ -1,40 +1,42 @@
-// Carries out a launch plan: the one place where a launch writes its files,
-// changes the environment, prints or starts and waits, and removes its files.
+// Carries out a launch plan: the one place where a launch makes its files
+// and junctions, prints or starts (with the child's environment) and waits.
+// What stops it comes back as a value, for the caller to report; the
+// launch's files go with its owner (execute/launch_removals.h), after that
+// report.
 #ifndef LAUNCHER_EXECUTOR_H_
 #define LAUNCHER_EXECUTOR_H_
 
 #include <string>
 #include <vector>
 
-#include "launcher/child_run.h"
+#include "launcher/execute/launch_removals.h"
+#include "launcher/failure.h"
 #include "launcher/launch_plan.h"
-#include "launcher/launcher_base.h"
 #include "launcher/process_calls.h"
+#include "launcher/util/subsystem.h"
 
 namespace zorvu::launcher {
 
-// Creates or truncates file.path and writes its bytes, or ends the run with
-// file.unwritable_format.
-void WriteLaunchFile(const LaunchFile& file);
-
-// In this order: the files to write, the environment, then either the print
-// or (with the child's environment) the start and the wait, then the
-// removals. quoted_arguments are plan.arguments quoted. Returns the exit
-// code of the launch.
-ExitStatus ExecuteLaunch(const LaunchPlan& plan, const std::vector<std::wstring>& quoted_arguments);
+// In this order: the junction directory and its junctions, the files to
+// write, then either the print or the start and the wait. quoted_arguments
+// are plan.arguments quoted. removals hears of the files to remove, then of
+// the junction directory and of each file before it is made. Returns the
+// exit code of the launch: the child's, 0 for a print, or
+// STATUS_CONTROL_C_EXIT when a console event came before the start. Or the
+// failure: a file or junction that could not be made, a command line too
+// long, a print that was not written or a lost exit code (exit code 1), or a
+// failed start (the system's error).
+Result<ExitStatus> ExecuteLaunch(const LaunchPlan& plan,
+                                 const std::vector<std::wstring>& quoted_arguments,
+                                 LaunchRemovals* removals);
 
 // ExecuteLaunch with calls in place of the kernel32 functions that start
 // and wait for the child, for a launcher of subsystem (ExecuteLaunch: its
-// own). A failed start or a lost exit code is reported (not fatally) before
-// the files are removed.
-ExitStatus ExecuteLaunchWith(const ProcessCalls& calls, const LaunchPlan& plan,
-                             const std::vector<std::wstring>& quoted_arguments,
-                             Subsystem subsystem = Subsystem::kConsole);
-
-// The launch's exit code for an outcome: the child's exit code, the system
-// error of a failed start, 1 when the exit code was lost, or
-// STATUS_CONTROL_C_EXIT when a console event came before the start.
-ExitStatus ExitStatusOf(const ChildOutcome& outcome);
+// own).
+Result<ExitStatus> ExecuteLaunchWith(const ProcessCalls& calls, const LaunchPlan& plan,
+                                     const std::vector<std::wstring>& quoted_arguments,
+                                     LaunchRemovals* removals,
+                                     Subsystem subsystem = Subsystem::kConsole);
 
 }  // namespace zorvu::launcher
 

@@ -30,7 +30,6 @@ std::wstring JavaBinaryLauncher::CreateClasspathFlagFile(const std::wstring& cla
   std::wstring path = RunFilePath(L"-classpath.txt");
   mintu_util::PrefixLongPathW(&path);
   files->to_write.push_back({path, std::move(bytes), "Couldn't write classpath flagfile: %ls"});
-  files->to_remove.push_back(path);
   return path;
 }
 

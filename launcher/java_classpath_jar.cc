@@ -5,23 +5,17 @@
 // launcher.
 #include "launcher/classpath_manifest.h"
 
-#include "launcher/platform/windows.h"
-
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "launcher/console_events.h"
 #include "launcher/java_launcher.h"
-#include "launcher/junction_directory.h"
-#include "launcher/pending_removals.h"
 #include "launcher/util/error_reporting.h"
 #include "launcher/util/files.h"
 #include "launcher/util/paths.h"
 #include "src/main/cpp/text/ascii.h"
 #include "src/main/cpp/text/decimal.h"
 #include "src/main/cpp/util/file_windows.h"
-#include "src/main/native/windows/junction.h"
 
 namespace zorvu::launcher {
 namespace {
@@ -38,44 +32,34 @@ bool OnSameDrive(const std::wstring& a, const std::wstring& b) {
   return !a.empty() && !b.empty() && a[0] == b[0];
 }
 
-// The junctions of one CreateClasspathJar call, one per target directory,
-// numbered from 0 in the order their targets first appear.
+// The junctions of one classpath jar, one per target directory, numbered
+// from 0 in the order their targets first appear.
 class JunctionSet {
  public:
-  // junction_dir outlives the set.
-  explicit JunctionSet(const std::wstring& junction_dir) : junction_dir(junction_dir) {}
+  // dir outlives the set.
+  explicit JunctionSet(JunctionDirectory* dir) : dir(dir) {}
 
-  // The junction that leads to target, made on first use; ends the run when
-  // it cannot be made.
+  // The junction that will lead to target.
   const std::wstring& JunctionTo(const std::wstring& target) {
-    for (size_t i = 0; i < targets.size(); ++i) {
-      if (targets[i] == target) return paths[i];
+    for (size_t i = 0; i < dir->targets.size(); ++i) {
+      if (dir->targets[i] == target) return dir->junctions[i];
     }
-    std::wstring junction = junction_dir;
+    std::wstring junction = dir->path;
     junction += L'\\';
-    text::AppendDecimal(paths.size(), &junction);
-    std::wstring error;
-    if (windows::CreateJunction(junction, target, &error) != windows::JunctionResult::Ok) {
-      ReportErrorAndExit("CreateClasspathJar failed: %ls", error.c_str());
-    }
-    targets.push_back(target);
-    paths.push_back(std::move(junction));
-    return paths.back();
+    text::AppendDecimal(dir->junctions.size(), &junction);
+    dir->targets.push_back(target);
+    dir->junctions.push_back(std::move(junction));
+    return dir->junctions.back();
   }
 
  private:
-  const std::wstring& junction_dir;
-  // Few: one per directory on another drive than the jar. The junction
-  // paths[i] leads to targets[i]; two vectors of strings need no vector code
-  // of their own.
-  std::vector<std::wstring> targets;
-  std::vector<std::wstring> paths;
+  JunctionDirectory* dir;
 };
 
 // An absolute entry in its Windows form, made relative to jar_dir, through a
 // junction when it lies on another drive.
-std::wstring RelativeToJarDir(const std::wstring& windows, const std::wstring& jar_dir,
-                              JunctionSet* junctions) {
+bool RelativeToJarDir(const std::wstring& windows, const std::wstring& jar_dir,
+                      JunctionSet* junctions, std::wstring* relative) {
   std::wstring path = windows;
   // The comparable form, as NormalizeForComparison makes it.
   text::LowerAsciiInPlace(&path);
@@ -83,69 +67,55 @@ std::wstring RelativeToJarDir(const std::wstring& windows, const std::wstring& j
     path = JoinWithBackslash(junctions->JunctionTo(PathWithoutLastComponent(path)),
                              LastPathComponent(path));
   }
-  std::wstring relative;
-  if (!RelativePathFrom(path, jar_dir, &relative)) {
-    ReportErrorAndExit("CreateClasspathJar failed");
-  }
-  return relative;
+  return RelativePathFrom(path, jar_dir, relative);
 }
 
-// One entry as the Class-Path attribute spells it.
-std::string ClasspathValue(const std::wstring& entry, const std::wstring& jar_dir,
-                           JunctionSet* junctions) {
+// One entry as the Class-Path attribute spells it, appended to *attribute
+// after a space; false when an absolute entry has no such spelling (the
+// reason is reported).
+bool AppendClasspathValue(const std::wstring& entry, const std::wstring& jar_dir,
+                          JunctionSet* junctions, std::string* attribute) {
   // One call of the escape, for size (docs/size.md).
   const bool absolute = mintu_util::IsAbsolutePathW(entry);
   // One conversion serves the comparable form and the directory query: the
   // system's query is most of an entry's cost, the conversion the most of
   // the rest.
   std::wstring windows, relative;
-  if (absolute) {
-    if (!WindowsFormOrReport(entry, &windows)) ReportErrorAndExit("CreateClasspathJar failed");
-    relative = RelativeToJarDir(windows, jar_dir, junctions);
+  if (absolute && !(WindowsFormOrReport(entry, &windows) &&
+                    RelativeToJarDir(windows, jar_dir, junctions, &relative))) {
+    return false;
   }
   const std::string value = EscapeClasspathEntry(absolute ? relative : entry);
-  return absolute && IsDirectoryAtAbsolutePath(mintu_util::AbsoluteOfWindowsPath(windows))
-             ? AsDirectoryEntry(value)
-             : value;
+  *attribute += ' ';
+  *attribute += absolute && IsDirectoryAtAbsolutePath(mintu_util::AbsoluteOfWindowsPath(windows))
+                    ? AsDirectoryEntry(value)
+                    : value;
+  return true;
 }
 
 }  // namespace
 
 std::wstring JavaBinaryLauncher::CreateClasspathJar(const std::wstring& classpath,
                                                     LaunchFiles* files) {
-  // The junctions and the jar come before java's start; an event while they
-  // are made must not end the launcher and leave them.
-  WatchConsoleEvents();
   const std::wstring jar_dir = GetManifestJarDir(own_stem);
   std::string attribute = "Class-Path:";
-
-  const std::wstring junction_dir = GetJunctionBaseDir();
-  RemoveJunctionDirectory(junction_dir);
-  PendJunctionDirectoryRemoval(junction_dir);
-  // A directory that cannot be made shows when a junction inside it fails.
-  // Its parent is the launcher's own directory, so one call makes it; the
-  // walk, which first asks after it and its parent, is left for when that
-  // call fails, and then answers as it would have without it.
-  if (!CreateDirectoryW(mintu_util::AbsoluteOfWindowsPath(junction_dir).c_str(), nullptr)) {
-    mintu_util::MakeDirectoriesW(junction_dir, 0755);
-  }
-  JunctionSet junctions(junction_dir);
+  // Made, with its junctions, by the executor, which removes one of the same
+  // name first.
+  JunctionDirectory junctions;
+  junctions.path = GetJunctionBaseDir();
+  junctions.unmade_format = "CreateClasspathJar failed: %ls";
+  JunctionSet set(&junctions);
   for (const std::wstring& entry : SplitList(classpath, L';')) {
-    attribute += ' ';
-    attribute += ClasspathValue(entry, jar_dir, &junctions);
+    if (!AppendClasspathValue(entry, jar_dir, &set, &attribute)) {
+      ReportErrorAndExit("CreateClasspathJar failed");
+    }
   }
 
   const std::wstring jar_path = RunFilePath(L"-classpath.jar");
-  // A write that fails part way may leave a partial jar: the exit removes it
-  // with the junction directory.
-  PendFileRemoval(jar_path);
-  std::wstring written = jar_path;
-  mintu_util::PrefixLongPathW(&written);
-  if (!WriteNewFile(written, ManifestOnlyJar(ManifestText(attribute)))) {
-    ReportErrorAndExit("Couldn't create classpath jar: %ls", jar_path.c_str());
-  }
-  files->to_remove.push_back(jar_path);
-  files->junction_directories_to_remove.push_back(junction_dir);
+  files->junction_directory = std::move(junctions);
+  // Written through the long-path form, as the flag file is.
+  files->to_write.push_back(
+      {jar_path, ManifestOnlyJar(ManifestText(attribute)), "Couldn't create classpath jar: %ls"});
   return jar_path;
 }
 

@@ -41,8 +41,8 @@ class JavaBinaryLauncher : public BinaryLauncherBase {
 
   // Classpath shortening (java_classpath_file.cc, java_classpath_jar.cc).
   // Each returns the path of the file that stands in for the classpath and
-  // adds its writing (for the flag file) and its removal to files. The jar
-  // and its junctions are made at once.
+  // adds its writing, and for the jar the junctions it needs, to files; the
+  // executor makes them and removes them again.
   std::wstring CreateClasspathFlagFile(const std::wstring& classpath, LaunchFiles* files);
   std::wstring CreateClasspathJar(const std::wstring& classpath, LaunchFiles* files);
   // Beside the launcher, named for this run: the name without ".exe", "-",

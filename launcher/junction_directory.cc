@@ -1,10 +1,13 @@
 #include "launcher/junction_directory.h"
 
+#include "launcher/platform/windows.h"
+
 #include <vector>
 
 #include "launcher/util/error_reporting.h"
 #include "launcher/util/files.h"
 #include "src/main/cpp/util/file_windows.h"
+#include "src/main/native/windows/junction.h"
 
 namespace zorvu::launcher {
 namespace {
@@ -27,6 +30,25 @@ class EntriesInside : public mintu_util::DirectoryEntryConsumerW {
 };
 
 }  // namespace
+
+bool MakeJunctionDirectory(const JunctionDirectory& dir, Failure* failure) {
+  // A directory that cannot be made shows when a junction inside it fails.
+  // Its parent is the launcher's own directory, so one call makes it; the
+  // walk, which first asks after it and its parent, is left for when that
+  // call fails, and then answers as it would have without it.
+  if (!CreateDirectoryW(mintu_util::AbsoluteOfWindowsPath(dir.path).c_str(), nullptr)) {
+    mintu_util::MakeDirectoriesW(dir.path, 0755);
+  }
+  for (size_t i = 0; i < dir.junctions.size(); ++i) {
+    std::wstring error;
+    if (windows::CreateJunction(dir.junctions[i], dir.targets[i], &error) !=
+        windows::JunctionResult::Ok) {
+      *failure = Fail(dir.unmade_format, error.c_str());
+      return false;
+    }
+  }
+  return true;
+}
 
 void RemoveJunctionDirectory(const std::wstring& junction_dir) {
   if (!IsDirectoryOnDisk(junction_dir.c_str())) return;

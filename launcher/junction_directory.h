@@ -1,10 +1,18 @@
-// The removal of a directory of junctions that a launch made.
+// A directory of junctions that a launch makes and removes.
 #ifndef LAUNCHER_JUNCTION_DIRECTORY_H_
 #define LAUNCHER_JUNCTION_DIRECTORY_H_
 
 #include <string>
 
+#include "launcher/failure.h"
+#include "launcher/launch_plan.h"
+
 namespace zorvu::launcher {
+
+// Makes dir.path and then its junctions, in their order; the first junction
+// that cannot be made stops it, false, with *failure from dir.unmade_format
+// and the junction's error text.
+bool MakeJunctionDirectory(const JunctionDirectory& dir, Failure* failure);
 
 // Removes what lies in junction_dir (junctions are taken away, never entered)
 // and then the directory itself; reports each failure and goes on. Does

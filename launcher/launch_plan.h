@@ -26,18 +26,33 @@ struct EnvironmentChange {
 
 // A file the launch writes before it prints or starts anything.
 struct LaunchFile {
-  std::wstring path;  // used as it is, no conversion
+  std::wstring path;  // written through its long-path form from 260 units on
   std::string bytes;
-  const char* unwritable_format;  // fatal report (ASCII); its %ls takes the path
+  const char* unwritable_format;  // the failure (ASCII); its %ls takes the path
 };
 
-// The files of a launch: written before it prints or starts anything, and
+// A directory of junctions, made before the launch's files are written: one
+// of the same name is removed first, then the directory is made and its
+// junctions in their order.
+struct JunctionDirectory {
+  std::wstring path;
+  // junctions[i] leads to the directory targets[i]. Two vectors of strings
+  // need no vector code of their own (docs/size.md).
+  std::vector<std::wstring> junctions;
+  std::vector<std::wstring> targets;
+  // The failure (ASCII); its %ls takes the error text of the junction.
+  const char* unmade_format = nullptr;
+};
+
+// The files of a launch: made before it prints or starts anything, and
 // removed once the child has ended, could not start, or the command was
-// printed. A failure to remove one is harmless: its name is this run's.
+// printed; the files to write are removed too. A failure to remove one is
+// harmless: its name is this run's.
 struct LaunchFiles {
+  // None when its path is empty. Removed with what lies in it.
+  JunctionDirectory junction_directory;
   std::vector<LaunchFile> to_write;
-  std::vector<std::wstring> to_remove;
-  std::vector<std::wstring> junction_directories_to_remove;
+  std::vector<std::wstring> to_remove;  // first; then the files written
 };
 
 struct LaunchPlan {
@@ -47,11 +62,9 @@ struct LaunchPlan {
   std::vector<std::wstring> quoted_arguments;
   ConsoleWindow console_window = ConsoleWindow::kShared;
   PrintMode print_mode = PrintMode::kNone;
-  // The launcher's own changes: made in its own environment, which the child
-  // inherits, before printing or starting.
+  // The child's environment: the launcher's own with these changes, in
+  // order. A print starts no child and so makes none.
   std::vector<EnvironmentChange> environment;
-  // Made only when the child really starts (the runfiles variables).
-  std::vector<EnvironmentChange> child_environment;
   LaunchFiles files;
 };
 

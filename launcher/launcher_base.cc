@@ -50,8 +50,10 @@ std::wstring BinaryLauncherBase::QuoteArgument(const std::wstring& argument) con
 }
 
 Result<LaunchPlan> BinaryLauncherBase::Finished(LaunchPlan&& plan) const {
-  plan.child_environment = RunfilesEnvironment(
-      {setup.symlink_runfiles_enabled, setup.manifest_file, setup.runfiles_dir});
+  for (EnvironmentChange& change : RunfilesEnvironment(
+           {setup.symlink_runfiles_enabled, setup.manifest_file, setup.runfiles_dir})) {
+    plan.environment.push_back(std::move(change));
+  }
   plan.quoted_arguments.reserve(plan.arguments.size());
   for (const std::wstring& argument : plan.arguments) {
     plan.quoted_arguments.push_back(QuoteArgument(argument));

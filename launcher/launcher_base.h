@@ -16,11 +16,6 @@
 
 namespace zorvu::launcher {
 
-// The command line may use at most this many characters (the buffer holds one
-// more, for the NUL). Windows' 32,767 counts the NUL; Wine passes a longer line
-// on cut short, without an error.
-constexpr size_t kMaxCommandLine = 32766;
-
 class BinaryLauncherBase {
  public:
   // Reads nothing: each argument outlives the launcher.
@@ -75,15 +70,6 @@ class BinaryLauncherBase {
   const Runfiles& runfiles;
   mutable Status failure;
 };
-
-// The quoted executable and the already quoted arguments, or the end of the
-// run with "Command line too long" beyond kMaxCommandLine units.
-std::wstring CommandLineOrExit(const std::wstring& executable,
-                               const std::vector<std::wstring>& quoted_arguments);
-
-// CommandLineOrExit into buffer (kMaxCommandLine + 1 units).
-void BuildCommandLine(const std::wstring& executable,
-                      const std::vector<std::wstring>& quoted_arguments, wchar_t* buffer);
 
 }  // namespace zorvu::launcher
 

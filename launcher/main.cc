@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "launcher/console_events.h"
+#include "launcher/execute/launch_removals.h"
 #include "launcher/executor.h"
 #include "launcher/explain.h"
 #include "launcher/explain_launch_data.h"
@@ -64,7 +65,16 @@ ExitStatus Main(int argc, wchar_t* argv[]) {
                             run_id};
   Result<LaunchPlan> plan = PlanLaunch(inputs, planner);
   if (!plan.ok()) return Report(plan.failure());
-  return ExitStatusAfterConsoleEvents(ExecuteLaunch(plan.value(), plan.value().quoted_arguments));
+  ExitStatus status = 0;
+  {
+    // The launch's files go when this does: after the report of what
+    // stopped the launch.
+    LaunchRemovals removals;
+    const Result<ExitStatus> end =
+        ExecuteLaunch(plan.value(), plan.value().quoted_arguments, &removals);
+    status = end.ok() ? end.value() : Report(end.failure());
+  }
+  return ExitStatusAfterConsoleEvents(status);
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "launcher/program_search.h"
-#include "launcher/util/env.h"
 #include "launcher/util/files.h"
 #include "launcher/util/paths.h"
 #include "src/main/cpp/util/wide_buffer.h"
@@ -35,14 +34,15 @@ std::wstring SystemNamedDirectory(mintu_util::WideBufferCall call) {
 
 }  // namespace
 
-bool FindBareProgram(const std::wstring& name, std::wstring* path) {
+bool FindBareProgram(const std::wstring& name, const std::wstring& search_path,
+                     std::wstring* path) {
   ProgramSearchPlaces places;
   places.launcher_directory = LauncherDirectory();
   places.system_directory = SystemNamedDirectory(
       [](wchar_t* buffer, DWORD size) { return DWORD{GetSystemDirectoryW(buffer, size)}; });
   places.windows_directory = SystemNamedDirectory(
       [](wchar_t* buffer, DWORD size) { return DWORD{GetWindowsDirectoryW(buffer, size)}; });
-  ReadEnvVar(L"PATH", &places.path);
+  places.path = search_path;
   for (const std::wstring& candidate : ProgramSearchCandidates(name, places)) {
     if (IsFileOnDisk(candidate.c_str())) {
       *path = candidate;

@@ -7,8 +7,10 @@
 
 namespace zorvu::launcher {
 
-// The first candidate that is a file, or false when none is.
-bool FindBareProgram(const std::wstring& name, std::wstring* path);
+// The first candidate that is a file, or false when none is. search_path is
+// PATH as the child will see it.
+bool FindBareProgram(const std::wstring& name, const std::wstring& search_path,
+                     std::wstring* path);
 
 }  // namespace zorvu::launcher
 

@@ -44,8 +44,4 @@ bool ReadEnvVar(const wchar_t* name, std::wstring* value) {
   return internal::ReadEnvVarWith(name, value, ::GetEnvironmentVariableW);
 }
 
-bool WriteEnvVar(const wchar_t* name, const std::wstring& value) {
-  return SetEnvironmentVariableW(name, value.c_str()) != FALSE;
-}
-
 }  // namespace zorvu::launcher

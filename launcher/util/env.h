@@ -1,4 +1,4 @@
-// The launcher's own environment, which the child inherits.
+// Reading the launcher's own environment, which it never changes.
 #ifndef LAUNCHER_UTIL_ENV_H_
 #define LAUNCHER_UTIL_ENV_H_
 
@@ -8,7 +8,6 @@ namespace zorvu::launcher {
 
 // True when the variable is set and not empty; *value is untouched otherwise.
 bool ReadEnvVar(const wchar_t* name, std::wstring* value);
-bool WriteEnvVar(const wchar_t* name, const std::wstring& value);
 
 }  // namespace zorvu::launcher
 

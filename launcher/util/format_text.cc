@@ -23,27 +23,33 @@ wchar_t Unit(wchar_t c) { return c; }
 // The integer forms: how many characters the directive after '%' takes, or 0
 // when it is none of them. Each test stops at the first unit that differs,
 // so nothing past the format's end is read.
+// The arguments in a struct, so that they pass by reference where va_list is
+// an array (the x86-64 System V hosts).
+struct Arguments {
+  va_list list;
+};
+
 template <typename Char>
-size_t AppendInteger(const Char* directive, va_list& args, std::wstring* out) {
+size_t AppendInteger(const Char* directive, Arguments& args, std::wstring* out) {
   const Char* d = directive;
   if (d[0] == 'd') {
-    text::AppendSignedDecimal(va_arg(args, int), out);
+    text::AppendSignedDecimal(va_arg(args.list, int), out);
     return 1;
   }
   // The decimal forms share one append; only the argument's type differs.
   uint64_t value = 0;
   size_t taken = 2;
   if (d[0] == 'l' && (d[1] == 'u' || d[1] == 'x')) {
-    value = va_arg(args, unsigned long);
+    value = va_arg(args.list, unsigned long);
     if (d[1] == 'x') {
       text::AppendHex(value, out);
       return 2;
     }
   } else if (d[0] == 'l' && d[1] == 'l' && d[2] == 'u') {
-    value = va_arg(args, unsigned long long);
+    value = va_arg(args.list, unsigned long long);
     taken = 3;
   } else if (d[0] == 'z' && d[1] == 'u') {
-    value = va_arg(args, size_t);
+    value = va_arg(args.list, size_t);
   } else {
     return 0;
   }
@@ -52,8 +58,10 @@ size_t AppendInteger(const Char* directive, va_list& args, std::wstring* out) {
 }
 
 template <typename Char>
-void Format(const Char* format, va_list args, std::wstring* out) {
+void Format(const Char* format, va_list list, std::wstring* out) {
   std::wstring& text = *out;
+  Arguments args;
+  va_copy(args.list, list);
   for (const Char* p = format; *p != '\0'; ++p) {
     if (p[0] != '%') {
       text.push_back(Unit(p[0]));
@@ -61,10 +69,10 @@ void Format(const Char* format, va_list args, std::wstring* out) {
       text.push_back(L'%');
       ++p;
     } else if (p[1] == 'l' && p[2] == 's') {
-      AppendWide(va_arg(args, const wchar_t*), &text);
+      AppendWide(va_arg(args.list, const wchar_t*), &text);
       p += 2;
     } else if (p[1] == 'h' && p[2] == 's') {
-      AppendBytes(va_arg(args, const char*), &text);
+      AppendBytes(va_arg(args.list, const char*), &text);
       p += 2;
     } else if (const size_t taken = AppendInteger(p + 1, args, &text)) {
       p += taken;
@@ -72,6 +80,7 @@ void Format(const Char* format, va_list args, std::wstring* out) {
       text.push_back(L'%');
     }
   }
+  va_end(args.list);
 }
 
 }  // namespace

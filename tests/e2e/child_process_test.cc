@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "launcher/launcher_base.h"
 #include "tests/e2e/launcher_fixture.h"
 
 namespace zorvu::testing {
@@ -187,6 +186,43 @@ TEST_F(ChildProcessTest, TooLongCommandLineShowsItsFirst1000Characters) {
   EXPECT_EQ(Children(L"python"), 0u);
 }
 
+// The child's environment is the launcher's with the launch's changes: a
+// variable the parent spells in another case is the same variable, and the
+// hidden per-drive entries stay. (Wine adds variables of its own to every
+// child's block, so its order is checked where it is given, in the executor's
+// tests.)
+TEST_F(ChildProcessTest, ChildEnvironmentHasOneVariablePerNameAndKeepsTheDriveEntries) {
+  const std::wstring bash = Fake(L"tools\\bin\\bash.exe");
+  const std::wstring tool = Stamp(L"tool.exe", {{"binary_type", "Bash"},
+                                                {"workspace_name", "ws"},
+                                                {"symlink_runfiles_enabled", "0"},
+                                                {"bash_bin_path", Utf8(bash)},
+                                                {"bash_file_rlocationpath", "ws/t.sh"}});
+  ProcessResult r = Run(tool, {},
+                        {{L"PATH", std::nullopt},
+                         {L"Path", L"C:\\p"},
+                         {L"=C:", L"C:\\users"},
+                         {L"Runfiles_Dir", L"C:\\stale"},
+                         {L"FAKE_RECORD_BLOCK", L"1"}});
+  ASSERT_EQ(r.exit_code, 0u) << r.err;
+  const std::vector<std::wstring> block = Child(L"bash").block;
+  auto entries_of = [&block](const std::wstring& name) {
+    std::vector<std::wstring> found;
+    for (const std::wstring& entry : block) {
+      if (entry.size() > name.size() && entry[name.size()] == L'=' &&
+          CompareStringOrdinal(entry.c_str(), static_cast<int>(name.size()), name.c_str(),
+                               static_cast<int>(name.size()), TRUE) == CSTR_EQUAL) {
+        found.push_back(entry);
+      }
+    }
+    return found;
+  };
+  EXPECT_EQ(entries_of(L"PATH"),
+            std::vector<std::wstring>{L"PATH=" + (dir / L"tools\\bin") + L";C:\\p"});
+  EXPECT_EQ(entries_of(L"RUNFILES_DIR"), std::vector<std::wstring>{L"RUNFILES_DIR=c:\\stale"});
+  EXPECT_EQ(entries_of(L"=C:"), std::vector<std::wstring>{L"=C:=C:\\users"});
+}
+
 TEST_F(ChildProcessTest, MissingInterpreterIsReportedWithTheSystemError) {
   std::wstring bash_exe = Stamp(L"tool.exe", {{"binary_type", "Bash"},
                                               {"workspace_name", "ws"},
@@ -199,29 +235,6 @@ TEST_F(ChildProcessTest, MissingInterpreterIsReportedWithTheSystemError) {
   EXPECT_EQ(r.err, "LAUNCHER ERROR: Cannot launch process: " + command +
                        "\r\nReason: (error: 2): " + InTextMode(SystemText(2)) + "\r\n");
   EXPECT_EQ(r.exit_code, 2u);
-}
-
-TEST(BuildCommandLineTest, AcceptsUpTo32766Characters) {
-  std::vector<wchar_t> buffer(zorvu::launcher::kMaxCommandLine + 1, L'?');
-  std::wstring executable = L"C:\\x.exe";
-  std::wstring argument(32766 - 2 - executable.size() - 1, L'a');
-  zorvu::launcher::BuildCommandLine(executable, {argument}, buffer.data());
-  std::wstring expected = L"\"C:\\x.exe\" " + argument;
-  ASSERT_EQ(expected.size(), 32766u);
-  EXPECT_EQ(std::wstring(buffer.data()), expected);
-}
-
-CHILD_CASE(BuildCommandLineOf32767) {
-  std::vector<wchar_t> buffer(zorvu::launcher::kMaxCommandLine + 1);
-  std::wstring argument(32767 - 2 - 8 - 1, L'a');
-  zorvu::launcher::BuildCommandLine(L"C:\\x.exe", {argument}, buffer.data());
-}
-
-TEST(BuildCommandLineTest, Refuses32767Characters) {
-  ProcessResult r = RunChildCase("BuildCommandLineOf32767");
-  EXPECT_EQ(r.err, "LAUNCHER ERROR: Command line too long: \"C:\\x.exe\" " +
-                       std::string(1000 - 11, 'a') + "... (32767 characters)\r\n");
-  EXPECT_EQ(r.exit_code, 1u);
 }
 
 }  // namespace

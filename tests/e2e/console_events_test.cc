@@ -10,6 +10,7 @@
 
 #include "gtest/gtest.h"
 #include "launcher/console_events.h"
+#include "launcher/execute/launch_removals.h"
 #include "launcher/executor.h"
 #include "launcher/plan/plan_launch.h"
 #include "src/main/cpp/util/file_windows.h"
@@ -130,7 +131,7 @@ TEST(ConsoleEventTest, AChildIsNotMarkedOnceAnEventCame) {
 
 CHILD_CASE(ConsoleEventBeforeTheStart) {
   HandleConsoleEvent(CTRL_C_EVENT);
-  const launcher::ExitStatus status = launcher::ExecuteLaunch(PlanWithAFile(), {});
+  const launcher::ExitStatus status = ExecuteAndReport(launcher::WindowsProcessCalls(), PlanWithAFile());
   ExitProcess(launcher::ExitStatusAfterConsoleEvents(status));
 }
 
@@ -168,8 +169,13 @@ CHILD_CASE(ConsoleEventBeforeAClasspathJar) {
   launcher::Result<launcher::LaunchPlan> plan =
       launcher::PlanLaunch(inputs, launcher::PlannerFor(L"Java"));
   if (!plan.ok()) ExitProcess(plan.failure().exit_code);
-  const launcher::ExitStatus status =
-      launcher::ExecuteLaunch(plan.value(), plan.value().quoted_arguments);
+  launcher::ExitStatus status = 0;
+  {
+    launcher::LaunchRemovals removals;
+    const launcher::Result<launcher::ExitStatus> end =
+        launcher::ExecuteLaunch(plan.value(), plan.value().quoted_arguments, &removals);
+    status = end.ok() ? end.value() : end.failure().exit_code;
+  }
   ExitProcess(launcher::ExitStatusAfterConsoleEvents(status));
 }
 

@@ -4,6 +4,7 @@
 // calls that confine a child to its job.
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <ostream>
 #include <string>
@@ -21,7 +22,7 @@ namespace {
 using launcher::ProcessCalls;
 
 [[noreturn]] void ExecuteWith(const ProcessCalls& calls) {
-  ExitProcess(launcher::ExecuteLaunchWith(calls, PlanWithAFile(), {}));
+  ExitProcess(ExecuteAndReport(calls, PlanWithAFile()));
 }
 
 ProcessCalls Real() { return launcher::WindowsProcessCalls(); }
@@ -201,7 +202,7 @@ std::string SetJob(DWORD limits) {
 }
 
 CHILD_CASE(ExecutorCallsInOrder) {
-  const launcher::ExitStatus status = launcher::ExecuteLaunchWith(kSeen, PlanWithAFile(), {});
+  const launcher::ExitStatus status = ExecuteAndReport(kSeen, PlanWithAFile());
   PrintCallsSeen();
   ExitProcess(status);
 }
@@ -224,7 +225,7 @@ TEST(ChildJobTest, SuspendedIntoItsJobThenResumedAndTheTieLiftedAfterTheEnd) {
 CHILD_CASE(ExecutorWindowlessChild) {
   launcher::LaunchPlan plan = PlanWithAFile();
   plan.console_window = launcher::ConsoleWindow::kNone;
-  const launcher::ExitStatus status = launcher::ExecuteLaunchWith(kSeen, plan, {});
+  const launcher::ExitStatus status = ExecuteAndReport(kSeen, plan);
   PrintCallsSeen();
   ExitProcess(status);
 }
@@ -255,7 +256,7 @@ CHILD_CASE(ExecutorWithoutAJob) {
   if (refused == L"create_job") calls.create_job_object = &NoJob;
   if (refused == L"set_job") calls.set_information_job_object = &LimitsRefused;
   if (refused == L"assign") calls.assign_process_to_job_object = &AssignRefused;
-  const launcher::ExitStatus status = launcher::ExecuteLaunchWith(calls, PlanWithAFile(), {});
+  const launcher::ExitStatus status = ExecuteAndReport(calls, PlanWithAFile());
   PrintCallsSeen();
   ExitProcess(status);
 }
@@ -298,12 +299,53 @@ INSTANTIATE_TEST_SUITE_P(Calls, JobRefusedTest,
                                                   : "AssignRefused");
                          });
 
+// ---- A launcher killed before its child is in the job ----
+
+// The launcher ends where the child, started suspended, would join its job;
+// the child's process id is left in %EXECUTOR_TEST_DIR%\\child.txt first.
+BOOL WINAPI KilledAtTheAssignment(HANDLE, HANDLE process) {
+  WriteFileBytes(ExecutorTestDir() + L"\\child.txt", std::to_string(GetProcessId(process)));
+  TerminateProcess(GetCurrentProcess(), 7);
+  return FALSE;
+}
+
+CHILD_CASE(ExecutorKilledBeforeTheJob) {
+  ProcessCalls calls = Real();
+  calls.assign_process_to_job_object = &KilledAtTheAssignment;
+  ExitProcess(ExecuteAndReport(calls, PlanWithAFile()));
+}
+
+// What child_run.cc accepts: the child stays, suspended, outside any job; it
+// never runs and never ends by itself, and the launch's file stays too. The
+// launcher gets no standard handles here: under Wine the child holds those
+// it is given, and this test's pipes would not close.
+TEST(ChildJobTest, LauncherKilledBeforeTheAssignmentLeavesItsChildSuspended) {
+  TempDir dir;
+  ProcessOptions options;
+  options.env = {{L"EXECUTOR_TEST_DIR", dir.path()}, {L"FAKE_RECORD_DIR", dir.path()}};
+  options.without_standard_handles = true;
+  ProcessResult r = RunChildCase("ExecutorKilledBeforeTheJob", options);
+  EXPECT_EQ(r.exit_code, 7u);
+  const DWORD pid = static_cast<DWORD>(std::stoul(ReadFileBytes(dir / L"child.txt")));
+  const mintu_util::ScopedHandle child(
+      OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE | PROCESS_QUERY_INFORMATION, FALSE, pid));
+  ASSERT_TRUE(child.IsValid()) << GetLastError();
+  EXPECT_EQ(WaitForSingleObject(child.Get(), 1000), static_cast<DWORD>(WAIT_TIMEOUT));
+  BOOL in_a_job = TRUE;
+  EXPECT_TRUE(IsProcessInJob(child.Get(), nullptr, &in_a_job)) << GetLastError();
+  EXPECT_FALSE(in_a_job);
+  EXPECT_EQ(ReadFakeRecords(dir.path(), L"fake_interpreter").size(), 0u);  // it never ran
+  EXPECT_TRUE(PathExists(dir / L"launch-file.txt"));
+  TerminateProcess(child.Get(), 1);
+  WaitForSingleObject(child.Get(), 5000);
+}
+
 // ---- A thread that cannot resume ----
 
 CHILD_CASE(ExecutorResumeFails) {
   ProcessCalls calls = kSeen;
   calls.resume_thread = &ResumeFails;
-  const launcher::ExitStatus status = launcher::ExecuteLaunchWith(calls, PlanWithAFile(), {});
+  const launcher::ExitStatus status = ExecuteAndReport(calls, PlanWithAFile());
   const bool ended =
       started_child != nullptr && WaitForSingleObject(started_child, 5000) == WAIT_OBJECT_0;
   calls_seen.push_back(ended ? "child ended" : "child still there");
@@ -326,6 +368,95 @@ TEST(ChildJobTest, ThreadThatCannotResumeIsAFailedStartAndTheChildIsEnded) {
                               SetJob(JOB_OBJECT_LIMIT_BREAKAWAY_OK) + "\nchild ended\n"));
   EXPECT_EQ(ReadFakeRecords(dir.path(), L"fake_interpreter").size(), 0u);  // it never ran
   EXPECT_FALSE(PathExists(dir / L"launch-file.txt"));
+}
+
+// ---- The child's environment ----
+
+// The entries of a block, in its order.
+std::vector<std::wstring> EntriesOf(const wchar_t* block) {
+  std::vector<std::wstring> entries;
+  for (const wchar_t* p = block; p != nullptr && *p != L'\0'; p += wcslen(p) + 1) {
+    entries.push_back(p);
+  }
+  return entries;
+}
+
+std::wstring NameOf(const std::wstring& entry) { return entry.substr(0, entry.find(L'=', 1)); }
+
+bool SameName(const std::wstring& a, const std::wstring& b) {
+  return CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(),
+                              static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
+}
+
+std::vector<std::wstring> given_block;
+DWORD given_flags = 0;
+
+BOOL WINAPI BlockSeenCreateProcess(LPCWSTR application, LPWSTR command_line,
+                                   LPSECURITY_ATTRIBUTES process_security,
+                                   LPSECURITY_ATTRIBUTES thread_security, BOOL inherit,
+                                   DWORD flags, LPVOID environment, LPCWSTR directory,
+                                   LPSTARTUPINFOW startup, LPPROCESS_INFORMATION info) {
+  given_flags = flags;
+  given_block = EntriesOf(static_cast<const wchar_t*>(environment));
+  return CreateProcessW(application, command_line, process_security, thread_security, inherit,
+                        flags, environment, directory, startup, info);
+}
+
+// The block the child is given: the case's own environment, whose Path is
+// spelt in another case, with the plan's two changes; the case's own
+// environment stays as it was.
+CHILD_CASE(ExecutorChildEnvironment) {
+  ProcessCalls calls = Real();
+  calls.create_process = &BlockSeenCreateProcess;
+  launcher::LaunchPlan plan = PlanWithAFile();
+  plan.environment = {{L"PATH", L"C:\\first;C:\\p"}, {L"RUNFILES_DIR", L"C:\\r"}};
+  wchar_t* own = GetEnvironmentStringsW();
+  const std::vector<std::wstring> before = EntriesOf(own);
+  FreeEnvironmentStringsW(own);
+  const launcher::ExitStatus status = ExecuteAndReport(calls, plan);
+
+  std::vector<std::wstring> expected;
+  for (const std::wstring& entry : before) {
+    if (!SameName(NameOf(entry), L"PATH") && !SameName(NameOf(entry), L"RUNFILES_DIR")) {
+      expected.push_back(entry);
+    }
+  }
+  expected.push_back(L"PATH=C:\\first;C:\\p");
+  expected.push_back(L"RUNFILES_DIR=C:\\r");
+  std::vector<std::wstring> given = given_block;
+  std::sort(expected.begin(), expected.end());
+  std::sort(given.begin(), given.end());
+  bool sorted = true;
+  for (size_t i = 1; i < given_block.size(); ++i) {
+    const std::wstring a = NameOf(given_block[i - 1]), b = NameOf(given_block[i]);
+    sorted = sorted && CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(),
+                                            static_cast<int>(b.size()), TRUE) != CSTR_GREATER_THAN;
+  }
+  wchar_t* after = GetEnvironmentStringsW();
+  const bool own_unchanged = EntriesOf(after) == before;
+  FreeEnvironmentStringsW(after);
+  printf("unicode=%d drive_entry=%d same_entries=%d sorted=%d own_unchanged=%d\n",
+         (given_flags & CREATE_UNICODE_ENVIRONMENT) != 0,
+         std::find(given_block.begin(), given_block.end(), L"=C:=C:\\users") != given_block.end(),
+         given == expected, sorted, own_unchanged);
+  fflush(stdout);
+  ExitProcess(status);
+}
+
+TEST(ChildEnvironmentTest, TheLaunchersOwnWithThePlansChangesSortedAsWindowsDocuments) {
+  TempDir dir;
+  ProcessOptions options;
+  options.env = {{L"EXECUTOR_TEST_DIR", dir.path()},
+                 {L"FAKE_EXIT_CODE", L"4"},
+                 {L"PATH", std::nullopt},
+                 {L"Path", L"C:\\p"},
+                 {L"=C:", L"C:\\users"},
+                 {L"Runfiles_Dir", L"C:\\stale"},
+                 {L"Z_AFTER_THE_LETTERS", L"z"}};
+  ProcessResult r = RunChildCase("ExecutorChildEnvironment", options);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.exit_code, 4u);
+  EXPECT_EQ(r.out, InTextMode("unicode=1 drive_entry=1 same_entries=1 sorted=1 own_unchanged=1\n"));
 }
 
 // ---- The windowed launcher's child ----
@@ -377,7 +508,7 @@ void ExecuteWindowed(launcher::ConsoleWindow console_window) {
   launcher::LaunchPlan plan = PlanWithAFile();
   plan.console_window = console_window;
   const launcher::ExitStatus status =
-      launcher::ExecuteLaunchWith(calls, plan, {}, launcher::Subsystem::kWindows);
+      ExecuteAndReport(calls, plan, launcher::Subsystem::kWindows);
   WriteCallsSeen();
   ExitProcess(status);
 }

@@ -1,6 +1,6 @@
 // A launch plan for child cases that drive the executor in process: it runs
 // the fake interpreter and has one file to write first and remove after, in
-// the directory that %EXECUTOR_TEST_DIR% names.
+// the directory that %EXECUTOR_TEST_DIR% names; and the executor's caller.
 #ifndef TESTS_E2E_PLAN_FIXTURE_H_
 #define TESTS_E2E_PLAN_FIXTURE_H_
 
@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "launcher/executor.h"
 #include "launcher/launch_plan.h"
+#include "launcher/util/error_reporting.h"
 #include "tests/support/test_support.h"
 
 namespace zorvu::testing {
@@ -27,6 +29,19 @@ inline launcher::LaunchPlan PlanWithAFile() {
   plan.files.to_write.push_back({file, "x", "cannot write %ls"});
   plan.files.to_remove.push_back(file);
   return plan;
+}
+
+// What the entry point does with a plan: executes it, reports what stopped
+// it, and then the launch's files go. Returns the launch's exit code.
+inline launcher::ExitStatus ExecuteAndReport(
+    const launcher::ProcessCalls& calls, const launcher::LaunchPlan& plan,
+    launcher::Subsystem subsystem = launcher::Subsystem::kConsole) {
+  launcher::LaunchRemovals removals;
+  const launcher::Result<launcher::ExitStatus> end =
+      launcher::ExecuteLaunchWith(calls, plan, {}, &removals, subsystem);
+  if (end.ok()) return end.value();
+  launcher::ReportErrorText(end.failure().message);
+  return end.failure().exit_code;
 }
 
 }  // namespace zorvu::testing

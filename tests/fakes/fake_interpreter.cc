@@ -95,6 +95,15 @@ void Record(int argc, wchar_t** argv, const std::wstring& module, const std::wst
     if (!name.empty() && Env(name.c_str(), &value)) Line(&text, "env." + Utf8(name), value);
     start = end + 1;
   }
+  std::wstring whole_block;
+  if (Env(L"FAKE_RECORD_BLOCK", &whole_block)) {
+    // Every entry in the block's own order, the hidden "=C:" ones included.
+    wchar_t* strings = GetEnvironmentStringsW();
+    for (const wchar_t* p = strings; p != nullptr && *p; p += wcslen(p) + 1) {
+      Line(&text, "block", p);
+    }
+    FreeEnvironmentStringsW(strings);
+  }
   for (int i = 1; i < argc; ++i) {
     std::wstring path = argv[i][0] == L'@' ? argv[i] + 1 : argv[i];
     std::string bytes;

@@ -1,4 +1,5 @@
-// Environment variables of the launcher's own process.
+// Reading environment variables of the launcher's own process. The launcher
+// never sets one; the tests set them through the system.
 #include "launcher/util/env.h"
 
 #include <windows.h>
@@ -20,6 +21,10 @@ class EnvHelpers : public ::testing::Test {
   void TearDown() override { SetEnvironmentVariableW(kName, nullptr); }
 };
 
+bool Set(const wchar_t* name, const std::wstring& value) {
+  return SetEnvironmentVariableW(name, value.c_str()) != FALSE;
+}
+
 TEST_F(EnvHelpers, UnsetVariableIsFalseAndLeavesTheValue) {
   SetEnvironmentVariableW(kName, nullptr);
   std::wstring value = L"untouched";
@@ -28,7 +33,7 @@ TEST_F(EnvHelpers, UnsetVariableIsFalseAndLeavesTheValue) {
 }
 
 TEST_F(EnvHelpers, EmptyVariableIsFalseAndLeavesTheValue) {
-  ASSERT_TRUE(WriteEnvVar(kName, L""));
+  ASSERT_TRUE(Set(kName, L""));
   std::wstring value = L"untouched";
   EXPECT_FALSE(ReadEnvVar(kName, &value));
   EXPECT_EQ(value, L"untouched");
@@ -36,7 +41,7 @@ TEST_F(EnvHelpers, EmptyVariableIsFalseAndLeavesTheValue) {
 
 TEST_F(EnvHelpers, WrittenValueReadsBack) {
   const std::wstring written = L"C:\\r f\\\u00e9\u4e2d;x=y";
-  ASSERT_TRUE(WriteEnvVar(kName, written));
+  ASSERT_TRUE(Set(kName, written));
   wchar_t system_view[64];
   ASSERT_EQ(GetEnvironmentVariableW(kName, system_view, 64), written.size());
   EXPECT_EQ(std::wstring(system_view), written);
@@ -49,19 +54,18 @@ TEST_F(EnvHelpers, LongestValueThatFitsReadsWhole) {
   std::wstring written(32766, L'v');
   written.front() = L'<';
   written.back() = L'>';
-  ASSERT_TRUE(WriteEnvVar(kName, written));
+  ASSERT_TRUE(Set(kName, written));
   std::wstring value;
   EXPECT_TRUE(ReadEnvVar(kName, &value));
   EXPECT_EQ(value, written);
 }
 
-TEST_F(EnvHelpers, WriteOverwritesAndAnInvalidNameFails) {
-  ASSERT_TRUE(WriteEnvVar(kName, L"first"));
-  ASSERT_TRUE(WriteEnvVar(kName, L"second"));
+TEST_F(EnvHelpers, OverwrittenValueReadsAsTheLatest) {
+  ASSERT_TRUE(Set(kName, L"first"));
+  ASSERT_TRUE(Set(kName, L"second"));
   std::wstring value;
   EXPECT_TRUE(ReadEnvVar(kName, &value));
   EXPECT_EQ(value, L"second");
-  EXPECT_FALSE(WriteEnvVar(L"", L"x"));
 }
 
 // ---- Values longer than the fixed buffer, played by a stand-in ----

@@ -85,8 +85,10 @@ void ExpectPlans(const PlanCase& c) {
   ASSERT_TRUE(plan.ok()) << ::testing::PrintToString(plan.failure().message);
   EXPECT_EQ(plan.value().executable, c.executable);
   EXPECT_EQ(plan.value().arguments, c.arguments);
-  EXPECT_EQ(ChangesOf(plan.value().environment), c.environment);
-  EXPECT_EQ(ChangesOf(plan.value().child_environment), kRunfilesDirVariable);
+  // The launcher's own changes, then the runfiles variables.
+  Changes environment = c.environment;
+  environment.insert(environment.end(), kRunfilesDirVariable.begin(), kRunfilesDirVariable.end());
+  EXPECT_EQ(ChangesOf(plan.value().environment), environment);
   EXPECT_EQ(plan.value().quoted_arguments.size(), c.arguments.size());
 }
 
@@ -279,7 +281,8 @@ TEST(JavaPlanTest, AnOverLongClasspathGoesToAFlagFileForJava9AndLater) {
   EXPECT_TRUE(files.to_write[0].path.ends_with(L"C:\\t\\app-RUNID00000-classpath.txt"));
   EXPECT_EQ(files.to_write[0].bytes, "\"" + std::string("c:/t/app.exe.runfiles/ws/lib/a.jar;") +
                                          "c:/t/app.exe.runfiles/ws/lib/b.jar;\"\r\n");
-  EXPECT_EQ(files.to_remove, Strings{files.to_write[0].path});
+  // A file the launch writes is removed with the others: no second listing.
+  EXPECT_TRUE(files.to_remove.empty());
   EXPECT_EQ(plan.value().arguments[1], L"@" + files.to_write[0].path);
 }
 
@@ -371,9 +374,10 @@ TEST(PlanOrderTest, TheManifestHoldsWhatThePlannerLooksUp) {
                                       {{manifest, PathKind::kFile}}});
   ASSERT_TRUE(plan.ok()) << ::testing::PrintToString(plan.failure().message);
   EXPECT_EQ(plan.value().arguments[1], L"C:\\m.jar;C:\\a.jar;C:\\b.jar;");
-  EXPECT_EQ(
-      ChangesOf(plan.value().child_environment),
-      (Changes{{L"RUNFILES_MANIFEST_ONLY", L"1"}, {L"RUNFILES_MANIFEST_FILE", Slashed(manifest)}}));
+  EXPECT_EQ(ChangesOf(plan.value().environment),
+            (Changes{kJavaRunfiles[0],
+                     {L"RUNFILES_MANIFEST_ONLY", L"1"},
+                     {L"RUNFILES_MANIFEST_FILE", Slashed(manifest)}}));
 }
 
 }  // namespace

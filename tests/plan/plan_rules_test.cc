@@ -46,6 +46,25 @@ TEST(CommandLineTextTest, QuotedExecutableThenTheArgumentsAsGiven) {
   EXPECT_EQ(CommandLineText(L"bash.exe", {L"-c", L"\"a b\"", L""}), L"\"bash.exe\" -c \"a b\" ");
 }
 
+// Windows' 32,767 counts the NUL: 32,766 characters are the longest line.
+TEST(BuildCommandLineTest, AcceptsUpTo32766Characters) {
+  const std::wstring executable = L"C:\\x.exe";
+  const std::wstring argument(32766 - 2 - executable.size() - 1, L'a');
+  const Result<std::wstring> line = BuildCommandLine(executable, {argument});
+  ASSERT_TRUE(line.ok());
+  EXPECT_EQ(line.value(), L"\"C:\\x.exe\" " + argument);
+  EXPECT_EQ(line.value().size(), 32766u);
+}
+
+TEST(BuildCommandLineTest, Refuses32767CharactersShowingTheFirst1000) {
+  const std::wstring argument(32767 - 2 - 8 - 1, L'a');
+  const Result<std::wstring> line = BuildCommandLine(L"C:\\x.exe", {argument});
+  ASSERT_FALSE(line.ok());
+  EXPECT_EQ(line.failure().message, L"Command line too long: \"C:\\x.exe\" " +
+                                        std::wstring(1000 - 11, L'a') + L"... (32767 characters)");
+  EXPECT_EQ(line.failure().exit_code, 1u);
+}
+
 struct PrintModeCase {
   Arguments arguments;
   PrintMode mode;
@@ -73,7 +92,6 @@ TEST(PlanChildTest, SharedConsoleNothingElseAndThePrintModeFromTheArguments) {
   EXPECT_EQ(plan.print_mode, PrintMode::kCommand);
   EXPECT_EQ(plan.console_window, ConsoleWindow::kShared);
   EXPECT_TRUE(plan.environment.empty());
-  EXPECT_TRUE(plan.child_environment.empty());
   EXPECT_TRUE(plan.files.to_write.empty());
   EXPECT_EQ(PlanChild(L"bash.exe", {L"-c"}).print_mode, PrintMode::kNone);
 }

@@ -41,6 +41,8 @@ FakeRecord ParseRecord(const std::string& text, std::string* time) {
       record.argv.push_back(value);
     } else if (key == "argv_shell") {
       record.argv_shell.push_back(value);
+    } else if (key == "block") {
+      record.block.push_back(value);
     } else if (key.rfind("env.", 0) == 0) {
       record.env[Wide(key.substr(4))] = value;
     }

@@ -198,6 +198,7 @@ struct FakeRecord {
   std::vector<std::wstring> argv_shell;  // as CommandLineToArgvW split it
   std::wstring cwd;
   std::map<std::wstring, std::wstring> env;  // recorded variables that were set
+  std::vector<std::wstring> block;  // with FAKE_RECORD_BLOCK: every entry, in the block's order
   // For each argument that names a readable file (after a leading '@' is
   // dropped): the argument's index and the file's bytes at the time.
   std::map<size_t, std::string> files;

@@ -80,7 +80,7 @@ std::vector<std::string> ListedLines(const std::string& format) {
   return lines;
 }
 
-// A Failure made with Fail is reported at the top, as the reports are.
+// The reports, and the failures made as values that the entry point reports.
 constexpr const char* kReportCalls[] = {"ReportError(", "ReportErrorAndExit(", "Fail("};
 constexpr char kPrefix[] = "LAUNCHER ERROR: ";
 
@@ -102,10 +102,11 @@ void AddMatches(const std::string& text, const std::regex& form, SourceMessages*
 }
 
 // The formats of the launcher's "LAUNCHER ERROR: " lines: the literal each
-// report is given; the formats kept apart from their report, which are the
-// last member of a launch file's braced value (reported when the file cannot
-// be written) and what a function named ...Format returns; and the lines
-// written without a report.
+// report or failure is given; the formats kept apart from their report, which
+// are the last member of a launch file's braced value (reported when the file
+// cannot be written), a value given to a ..._format member (a junction
+// directory's, when a junction cannot be made) and what a function named
+// ...Format returns; and the lines written without a report.
 SourceMessages LauncherMessages() {
   SourceMessages messages;
   for (const fs::path& file : SourcesUnder("launcher")) {
@@ -125,6 +126,7 @@ SourceMessages LauncherMessages() {
       }
     }
     AddMatches(text, std::regex(", (\"(?:[^\"\\\\]|\\\\.)*\")\\}\\)"), &messages);
+    AddMatches(text, std::regex("\\w+_format = (\"(?:[^\"\\\\]|\\\\.)*\");"), &messages);
     const std::regex format_function("\\n\\S[^\\n]* \\w+Format\\([^)]*\\) \\{\\n");
     for (std::sregex_iterator it(text.begin(), text.end(), format_function), end; it != end; ++it) {
       const size_t start = static_cast<size_t>(it->position(0));
@@ -189,10 +191,11 @@ TEST(Reference, ListsEveryMessageOfTheLauncherAndNoOther) {
 }
 
 // A report whose format is not written at the call would escape the list;
-// the two there are take the formats that LauncherMessages reads apart.
+// the three there are take the formats that LauncherMessages reads apart.
 TEST(Reference, EveryReportNamesItsFormat) {
   const std::vector<std::string> expected = {
-      "launcher/executor.cc: ReportErrorAndExit(file.unwritable_format, file.path.c_str());",
+      "launcher/executor.cc: Fail(file.unwritable_format, file.path.c_str());",
+      "launcher/junction_directory.cc: Fail(dir.unmade_format, error.c_str());",
       "launcher/launch_data.cc: ReportError(ParseErrorFormat(error), "
       "BoundedText(bad_text).c_str());"};
   EXPECT_EQ(LauncherMessages().unread_calls, expected);
