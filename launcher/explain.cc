@@ -1,15 +1,14 @@
 #include "launcher/explain.h"
 
-#include "launcher/platform/windows.h"
-
 #include <cstdarg>
 #include <string>
 
+#include "launcher/observe/file_query.h"
 #include "launcher/util/bounded_text.h"
 #include "launcher/util/env.h"
 #include "launcher/util/error_reporting.h"
+#include "launcher/util/format_text.h"
 #include "src/main/cpp/text/visible.h"
-#include "src/main/cpp/util/file_windows.h"
 #include "src/main/cpp/util/strings.h"
 
 namespace zorvu::launcher {
@@ -30,12 +29,32 @@ QuietExplanation::QuietExplanation() : was_explaining(explaining) { explaining =
 
 QuietExplanation::~QuietExplanation() { explaining = was_explaining; }
 
+void ExplanationLines::Write() {
+  if (text.empty()) return;
+  // Past any holding: while planning goes on, the held text is this one.
+  std::wstring* const held = HoldErrorText(nullptr);
+  WriteErrorText(text);
+  HoldErrorText(held);
+  text.clear();
+}
+
+CollectedExplanation::CollectedExplanation(ExplanationLines* lines) : holding(lines != nullptr) {
+  if (holding) was_held = HoldErrorText(&lines->text);
+}
+
+CollectedExplanation::~CollectedExplanation() {
+  if (holding) HoldErrorText(was_held);
+}
+
 template <typename Char>
 void explain_internal::WriteLine(const Char* format, ...) {
+  std::wstring line = L"zorvu-launcher: ";
   va_list args;
   va_start(args, format);
-  WriteErrorLine(L"zorvu-launcher: ", format, args);
+  AppendFormattedV(format, args, &line);
   va_end(args);
+  line += L'\n';
+  WriteErrorText(line);
 }
 
 template void explain_internal::WriteLine(const char* format, ...);
@@ -53,12 +72,11 @@ std::wstring explain_internal::Shown(const std::string& utf8) {
 }
 
 const wchar_t* WhatIsAt(const std::wstring& path) {
-  std::wstring absolute;
-  std::string error;
-  if (!mintu_util::MakeAbsoluteWindowsPath(path, &absolute, &error)) return L"cannot be checked";
-  const DWORD attributes = GetFileAttributesW(absolute.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES) return L"does not exist";
-  return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? L"is a directory" : L"is a file";
+  Status unusable;
+  const PathKind kind = DiskFileQuery().kind_of(path, &unusable);
+  if (unusable) return L"cannot be checked";
+  if (kind == PathKind::kNothing) return L"does not exist";
+  return kind == PathKind::kDirectory ? L"is a directory" : L"is a file";
 }
 
 void ExplainSearchInstead(const std::wstring& configured, const wchar_t* searched) {

@@ -28,6 +28,38 @@ class QuietExplanation {
   bool was_explaining;
 };
 
+// The lines planning explains, kept in order while it is handed in
+// (PlanLaunch), so that the entry point writes them when planning ends: then
+// the failure, or the execution, whose own lines are written as they come.
+class ExplanationLines {
+ public:
+  ExplanationLines() = default;
+  ExplanationLines(const ExplanationLines&) = delete;
+  ExplanationLines& operator=(const ExplanationLines&) = delete;
+
+  // Writes the lines kept so far on standard error and forgets them.
+  void Write();
+
+ private:
+  friend class CollectedExplanation;
+  std::wstring text;
+};
+
+// While one lives, explained lines go to lines instead of standard error
+// (a failure reported meanwhile writes them first); with no lines, where they
+// went before.
+class CollectedExplanation {
+ public:
+  explicit CollectedExplanation(ExplanationLines* lines);
+  ~CollectedExplanation();
+  CollectedExplanation(const CollectedExplanation&) = delete;
+  CollectedExplanation& operator=(const CollectedExplanation&) = delete;
+
+ private:
+  bool holding;
+  std::wstring* was_held = nullptr;
+};
+
 namespace explain_internal {
 
 template <typename Char>

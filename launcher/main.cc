@@ -63,7 +63,9 @@ ExitStatus Main(int argc, wchar_t* argv[]) {
                             mintu_util::WorkingDirectoryW(),
                             DiskFileQuery(),
                             run_id};
-  Result<LaunchPlan> plan = PlanLaunch(inputs, planner);
+  ExplanationLines explanation;
+  Result<LaunchPlan> plan = PlanLaunch(inputs, planner, &explanation);
+  explanation.Write();
   if (!plan.ok()) return Report(plan.failure());
   ExitStatus status = 0;
   {

@@ -26,7 +26,9 @@ Planner PlannerFor(const std::wstring& binary_type) {
   return nullptr;
 }
 
-Result<LaunchPlan> PlanLaunch(const LaunchInputs& inputs, Planner planner) {
+Result<LaunchPlan> PlanLaunch(const LaunchInputs& inputs, Planner planner,
+                              ExplanationLines* explanation) {
+  const CollectedExplanation collected(explanation);
   RunfilesSetup setup;
   Status found = FindRunfiles(inputs, &setup);
   if (found) return found.TakeFailure();
@@ -38,6 +40,9 @@ Result<LaunchPlan> PlanLaunch(const LaunchInputs& inputs, Planner planner) {
       const QuietExplanation quiet;
       static_cast<void>(planner(inputs, setup, runfiles));
     }
+    // The one reading planning does: what was found so far is told before
+    // it, as a slow or stuck read would leave it untold.
+    if (explanation != nullptr) explanation->Write();
     Status loaded = runfiles.LoadManifest();
     if (loaded) return loaded.TakeFailure();
   }

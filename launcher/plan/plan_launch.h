@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "launcher/explain.h"
 #include "launcher/failure.h"
 #include "launcher/launch_plan.h"
 #include "launcher/observe/launch_inputs.h"
@@ -21,8 +22,10 @@ using Planner = Result<LaunchPlan> (*)(const LaunchInputs& inputs, const Runfile
 Planner PlannerFor(const std::wstring& binary_type);
 
 // The first failure in this order: finding the runfiles, reading the
-// manifest, the launcher's own checks.
-Result<LaunchPlan> PlanLaunch(const LaunchInputs& inputs, Planner planner);
+// manifest, the launcher's own checks. What planning explains goes to
+// *explanation, in order, when one is given.
+Result<LaunchPlan> PlanLaunch(const LaunchInputs& inputs, Planner planner,
+                              ExplanationLines* explanation = nullptr);
 
 }  // namespace zorvu::launcher
 

@@ -34,32 +34,29 @@ std::wstring Runfiles::Rlocation(const std::wstring& path, RunfilesPath has_work
     }
     return path;
   }
+  std::wstring real_path;
+  const char* found_format = "Rlocation %ls: %ls in the runfiles directory: %ls, which %ls";
   if (manifest.empty()) {
-    std::wstring real_path = JoinRunfilesPath(setup.runfiles_dir, *runfiles_path);
-    if (Explaining()) {
-      Explain("Rlocation %ls: %ls in the runfiles directory: %ls, which %ls", path, *runfiles_path,
-              real_path, WhatIsAt(real_path));
+    real_path = JoinRunfilesPath(setup.runfiles_dir, *runfiles_path);
+  } else {
+    std::optional<std::wstring> listed = manifest.Find(*runfiles_path);
+    if (!listed) {
+      if (read_failure) {
+        // The launch ends here: the failure is passed on, not copied.
+        *failure = read_failure.TakeFailure();
+      } else {
+        Explain("Rlocation %ls: %ls is not in the manifest", path, *runfiles_path);
+        *failure =
+            Fail("Rlocation failed on %ls, path doesn't exist in MANIFEST file %ls",
+                 BoundedText(*runfiles_path).c_str(), BoundedText(setup.manifest_file).c_str());
+      }
+      return std::wstring();
     }
-    return real_path;
+    real_path = std::move(*listed);
+    found_format = "Rlocation %ls: %ls in the manifest: %ls, which %ls";
   }
-  std::optional<std::wstring> real_path = manifest.Find(*runfiles_path);
-  if (!real_path) {
-    if (read_failure) {
-      // The launch ends here: the failure is passed on, not copied.
-      *failure = read_failure.TakeFailure();
-    } else {
-      Explain("Rlocation %ls: %ls is not in the manifest", path, *runfiles_path);
-      *failure =
-          Fail("Rlocation failed on %ls, path doesn't exist in MANIFEST file %ls",
-               BoundedText(*runfiles_path).c_str(), BoundedText(setup.manifest_file).c_str());
-    }
-    return std::wstring();
-  }
-  if (Explaining()) {
-    Explain("Rlocation %ls: %ls in the manifest: %ls, which %ls", path, *runfiles_path, *real_path,
-            WhatIsAt(*real_path));
-  }
-  return std::move(*real_path);
+  if (Explaining()) Explain(found_format, path, *runfiles_path, real_path, WhatIsAt(real_path));
+  return real_path;
 }
 
 }  // namespace zorvu::launcher

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cwchar>
+#include <utility>
 
 #include "launcher/util/failure_box.h"
 #include "launcher/util/format_text.h"
@@ -15,6 +16,10 @@
 
 namespace zorvu::launcher {
 namespace {
+
+constexpr wchar_t kErrorPrefix[] = L"LAUNCHER ERROR: ";
+
+std::wstring* held_text = nullptr;
 
 // Writes text to stream in the C runtime's UTF-8 text mode: the default text
 // mode would cut off every character beyond Latin-1. Narrow output in that
@@ -52,15 +57,13 @@ std::wstring ReportText(const wchar_t* prefix, const Char* format, va_list args)
   return text;
 }
 
-// One message: prefix, formatted text and line feed, in one write.
-template <typename Char>
-void WriteReport(const wchar_t* prefix, const Char* format, va_list args) {
-  WriteInUtf8Mode(stderr, ReportText(prefix, format, args));
-}
-
 // A failure report, where its reader is: standard error, or the box of a
 // windowed launcher that has none.
 void WriteFailureText(const std::wstring& text) {
+  if (held_text != nullptr) {
+    WriteInUtf8Mode(stderr, *held_text);
+    held_text->clear();
+  }
   if (FailuresGoToABox()) {
     KeepForTheBox(text);
   } else {
@@ -70,13 +73,13 @@ void WriteFailureText(const std::wstring& text) {
 
 template <typename Char>
 void WriteFailure(const Char* format, va_list args) {
-  WriteFailureText(ReportText(L"LAUNCHER ERROR: ", format, args));
+  WriteFailureText(ReportText(kErrorPrefix, format, args));
 }
 
 }  // namespace
 
 void ReportErrorText(const std::wstring& message) {
-  std::wstring text = L"LAUNCHER ERROR: ";
+  std::wstring text = kErrorPrefix;
   text += message;
   text += L'\n';
   WriteFailureText(text);
@@ -99,9 +102,17 @@ void ReportErrorAndExit(const Char* format, ...) {
   std::exit(1);
 }
 
-template <typename Char>
-void WriteErrorLine(const wchar_t* prefix, const Char* format, va_list args) {
-  WriteReport(prefix, format, args);
+void WriteErrorText(const std::wstring& text) {
+  if (held_text != nullptr) {
+    *held_text += text;
+  } else {
+    WriteInUtf8Mode(stderr, text);
+  }
+}
+
+std::wstring* HoldErrorText(std::wstring* held) {
+  std::swap(held, held_text);
+  return held;
 }
 
 template <typename Char>
@@ -123,6 +134,8 @@ bool PrintTextToStdout(const std::wstring& text, uint32_t* error) {
 
 void EndWithInternalFailure() {
   static const char kText[] = "LAUNCHER ERROR: internal failure: unexpected exception\n";
+  // What was explained before comes first, as with every report.
+  if (held_text != nullptr) WriteInUtf8Mode(stderr, *held_text);
   if (!FailuresGoToABox()) {
     std::fputs(kText, stderr);
     std::abort();
@@ -135,11 +148,9 @@ void EndWithInternalFailure() {
 
 template void ReportError(const char* format, ...);
 template void ReportErrorAndExit(const char* format, ...);
-template void WriteErrorLine(const wchar_t* prefix, const char* format, va_list args);
 template bool PrintToStdout(const char* format, ...);
 template void ReportError(const wchar_t* format, ...);
 template void ReportErrorAndExit(const wchar_t* format, ...);
-template void WriteErrorLine(const wchar_t* prefix, const wchar_t* format, va_list args);
 template bool PrintToStdout(const wchar_t* format, ...);
 
 std::string LastErrorText() {

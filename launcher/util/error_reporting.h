@@ -27,10 +27,14 @@ void ReportErrorText(const std::wstring& message);
 // The calling thread's last Windows error as 8-bit text; empty for 0.
 std::string LastErrorText();
 
-// prefix, the formatted text and a line feed on standard error, written as
-// the failure reports are (the launch explanation uses it).
-template <typename Char>
-void WriteErrorLine(const wchar_t* prefix, const Char* format, va_list args);
+// Text already made, whole lines, on standard error, written as the failure
+// reports are (the launch explanation uses it); kept in the held text
+// instead while there is one.
+void WriteErrorText(const std::wstring& text);
+// Makes held (or none) the text WriteErrorText keeps to; gives the one
+// before. A failure report written meanwhile first writes what was kept, so
+// that standard error keeps the order in which things were said.
+std::wstring* HoldErrorText(std::wstring* held);
 
 // Writes wide text to standard output in UTF-8 text mode and restores the
 // mode afterwards. False when a write or the flush failed.
