@@ -35,7 +35,7 @@ std::wstring Runfiles::Rlocation(const std::wstring& path, RunfilesPath has_work
     return path;
   }
   std::wstring real_path;
-  const char* found_format = "Rlocation %ls: %ls in the runfiles directory: %ls, which %ls";
+  const char* explanation = "Rlocation %ls: %ls in the runfiles directory: %ls, which %ls";
   if (manifest.empty()) {
     real_path = JoinRunfilesPath(setup.runfiles_dir, *runfiles_path);
   } else {
@@ -53,9 +53,9 @@ std::wstring Runfiles::Rlocation(const std::wstring& path, RunfilesPath has_work
       return std::wstring();
     }
     real_path = std::move(*listed);
-    found_format = "Rlocation %ls: %ls in the manifest: %ls, which %ls";
+    explanation = "Rlocation %ls: %ls in the manifest: %ls, which %ls";
   }
-  if (Explaining()) Explain(found_format, path, *runfiles_path, real_path, WhatIsAt(real_path));
+  if (Explaining()) Explain(explanation, path, *runfiles_path, real_path, WhatIsAt(real_path));
   return real_path;
 }
 
