@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "bench/classpath_layout.h"
-#include "launcher/classpath_manifest.h"
-#include "launcher/junction_directory.h"
+#include "launcher/rules/classpath_manifest.h"
+#include "launcher/execute/junction_directory.h"
 #include "launcher/util/files.h"
 #include "launcher/util/paths.h"
 #include "src/main/cpp/text/ascii.h"

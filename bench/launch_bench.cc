@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "bench/classpath_layout.h"
-#include "launcher/launch_data_format.h"
+#include "launcher/rules/launch_data_format.h"
 #include "src/main/cpp/util/strings.h"
 
 namespace {

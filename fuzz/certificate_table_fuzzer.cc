@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "fuzz/check.h"
-#include "launcher/certificate_table.h"
+#include "launcher/rules/certificate_table.h"
 
 namespace {
 

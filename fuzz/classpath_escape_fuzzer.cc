@@ -6,7 +6,7 @@
 #include <string>
 
 #include "fuzz/utf16_input.h"
-#include "launcher/classpath_escape.h"
+#include "launcher/rules/classpath_escape.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "fuzz/utf16_input.h"
-#include "launcher/classpath_manifest.h"
+#include "launcher/rules/classpath_manifest.h"
 #include "tests/jar_format/stored_zip_reader.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "fuzz/utf16_input.h"
-#include "launcher/java_text_rules.h"
+#include "launcher/rules/java_text_rules.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "fuzz/check.h"
-#include "launcher/launch_data_format.h"
+#include "launcher/rules/launch_data_format.h"
 #include "src/main/cpp/text/utf8.h"
 #include "tools/stamp/launch_tail.h"
 #include "tools/stamp/listing.h"

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "fuzz/check.h"
-#include "launcher/launch_data_format.h"
-#include "launcher/launch_keys.h"
+#include "launcher/rules/launch_data_format.h"
+#include "launcher/rules/launch_keys.h"
 
 namespace {
 

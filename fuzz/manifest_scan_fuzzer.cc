@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "fuzz/check.h"
-#include "launcher/manifest_format.h"
+#include "launcher/rules/manifest_format.h"
 #include "src/main/cpp/text/utf8.h"
 
 namespace {

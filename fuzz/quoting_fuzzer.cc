@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "fuzz/utf16_input.h"
-#include "launcher/command_line.h"
+#include "launcher/rules/command_line.h"
 
 namespace {
 

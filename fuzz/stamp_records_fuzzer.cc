@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "fuzz/check.h"
-#include "launcher/launch_data_format.h"
+#include "launcher/rules/launch_data_format.h"
 #include "tools/stamp/records.h"
 
 namespace {

@@ -4,13 +4,13 @@
 
 #include <memory>
 
-#include "launcher/console_events.h"
+#include "launcher/execute/console_events.h"
 #include "launcher/execute/launch_removals.h"
-#include "launcher/executor.h"
+#include "launcher/execute/executor.h"
 #include "launcher/explain.h"
-#include "launcher/explain_launch_data.h"
-#include "launcher/launch_data.h"
-#include "launcher/launch_keys.h"
+#include "launcher/observe/explain_launch_data.h"
+#include "launcher/observe/launch_data.h"
+#include "launcher/rules/launch_keys.h"
 #include "launcher/observe/launch_inputs.h"
 #include "launcher/plan/plan_launch.h"
 #include "launcher/util/error_reporting.h"

@@ -1,4 +1,4 @@
-#include "launcher/child_job.h"
+#include "launcher/execute/child_job.h"
 
 namespace zorvu::launcher {
 

@@ -3,12 +3,12 @@
 // everything in it. After a normal end the tie is lifted first, so that what
 // the target left running on purpose (a server, a daemon) lives on, as it
 // would had the target been started directly.
-#ifndef LAUNCHER_CHILD_JOB_H_
-#define LAUNCHER_CHILD_JOB_H_
+#ifndef LAUNCHER_EXECUTE_CHILD_JOB_H_
+#define LAUNCHER_EXECUTE_CHILD_JOB_H_
 
 #include "launcher/platform/windows.h"
 
-#include "launcher/process_calls.h"
+#include "launcher/execute/process_calls.h"
 #include "src/main/cpp/util/scoped_handle.h"
 
 namespace zorvu::launcher {
@@ -36,4 +36,4 @@ class ChildJob {
 
 }  // namespace zorvu::launcher
 
-#endif  // LAUNCHER_CHILD_JOB_H_
+#endif  // LAUNCHER_EXECUTE_CHILD_JOB_H_

@@ -1,12 +1,12 @@
-#include "launcher/child_run.h"
+#include "launcher/execute/child_run.h"
 
 #include <optional>
 
-#include "launcher/child_job.h"
-#include "launcher/child_standard_handles.h"
-#include "launcher/console_events.h"
+#include "launcher/execute/child_job.h"
+#include "launcher/execute/child_standard_handles.h"
+#include "launcher/execute/console_events.h"
 #include "launcher/explain.h"
-#include "launcher/start_feedback.h"
+#include "launcher/execute/start_feedback.h"
 #include "launcher/util/error_reporting.h"
 #include "src/main/cpp/util/scoped_handle.h"
 

@@ -1,13 +1,13 @@
 // One child process, started and waited for; the outcome says whether it
 // could not start or exited, and with which code.
-#ifndef LAUNCHER_CHILD_RUN_H_
-#define LAUNCHER_CHILD_RUN_H_
+#ifndef LAUNCHER_EXECUTE_CHILD_RUN_H_
+#define LAUNCHER_EXECUTE_CHILD_RUN_H_
 
 #include <cstdint>
 #include <string>
 
-#include "launcher/launch_plan.h"
-#include "launcher/process_calls.h"
+#include "launcher/rules/launch_plan.h"
+#include "launcher/execute/process_calls.h"
 #include "launcher/util/subsystem.h"
 
 namespace zorvu::launcher {
@@ -44,4 +44,4 @@ ChildOutcome NotStarted();
 
 }  // namespace zorvu::launcher
 
-#endif  // LAUNCHER_CHILD_RUN_H_
+#endif  // LAUNCHER_EXECUTE_CHILD_RUN_H_

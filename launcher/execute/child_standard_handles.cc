@@ -1,4 +1,4 @@
-#include "launcher/child_standard_handles.h"
+#include "launcher/execute/child_standard_handles.h"
 
 #include "launcher/util/standard_handles.h"
 

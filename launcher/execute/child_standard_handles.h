@@ -3,14 +3,14 @@
 // from, so the redirected ones (a test runner's pipes, a build tool's files)
 // go explicitly (STARTF_USESTDHANDLES), as inheritable copies, and a handle
 // list makes those copies the only handles the child inherits.
-#ifndef LAUNCHER_CHILD_STANDARD_HANDLES_H_
-#define LAUNCHER_CHILD_STANDARD_HANDLES_H_
+#ifndef LAUNCHER_EXECUTE_CHILD_STANDARD_HANDLES_H_
+#define LAUNCHER_EXECUTE_CHILD_STANDARD_HANDLES_H_
 
 #include "launcher/platform/windows.h"
 
 #include <memory>
 
-#include "launcher/process_calls.h"
+#include "launcher/execute/process_calls.h"
 #include "src/main/cpp/util/scoped_handle.h"
 
 namespace zorvu::launcher {
@@ -41,4 +41,4 @@ class ChildStandardHandles {
 
 }  // namespace zorvu::launcher
 
-#endif  // LAUNCHER_CHILD_STANDARD_HANDLES_H_
+#endif  // LAUNCHER_EXECUTE_CHILD_STANDARD_HANDLES_H_

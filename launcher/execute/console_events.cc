@@ -1,4 +1,4 @@
-#include "launcher/console_events.h"
+#include "launcher/execute/console_events.h"
 
 #include "src/main/cpp/util/scoped_handle.h"
 

@@ -9,8 +9,8 @@
 // The system runs the handler on a thread of its own, the one place where
 // the launcher is not single-threaded; all the handler touches is the
 // remembered flag and the console child's handle.
-#ifndef LAUNCHER_CONSOLE_EVENTS_H_
-#define LAUNCHER_CONSOLE_EVENTS_H_
+#ifndef LAUNCHER_EXECUTE_CONSOLE_EVENTS_H_
+#define LAUNCHER_EXECUTE_CONSOLE_EVENTS_H_
 
 #include "launcher/platform/windows.h"
 
@@ -54,4 +54,4 @@ ExitStatus ExitStatusAfterConsoleEvents(ExitStatus status);
 
 }  // namespace zorvu::launcher
 
-#endif  // LAUNCHER_CONSOLE_EVENTS_H_
+#endif  // LAUNCHER_EXECUTE_CONSOLE_EVENTS_H_

@@ -1,15 +1,15 @@
-#include "launcher/executor.h"
+#include "launcher/execute/executor.h"
 
 #include <utility>
 
-#include "launcher/child_run.h"
-#include "launcher/command_line.h"
-#include "launcher/console_events.h"
+#include "launcher/execute/child_run.h"
+#include "launcher/rules/command_line.h"
+#include "launcher/execute/console_events.h"
 #include "launcher/execute/child_environment.h"
 #include "launcher/explain.h"
-#include "launcher/junction_directory.h"
-#include "launcher/program_lookup.h"
-#include "launcher/program_search.h"
+#include "launcher/execute/junction_directory.h"
+#include "launcher/execute/program_lookup.h"
+#include "launcher/rules/program_search.h"
 #include "launcher/util/bounded_text.h"
 #include "launcher/util/error_reporting.h"
 #include "launcher/util/files.h"

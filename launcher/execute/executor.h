@@ -3,16 +3,16 @@
 // What stops it comes back as a value, for the caller to report; the
 // launch's files go with its owner (execute/launch_removals.h), after that
 // report.
-#ifndef LAUNCHER_EXECUTOR_H_
-#define LAUNCHER_EXECUTOR_H_
+#ifndef LAUNCHER_EXECUTE_EXECUTOR_H_
+#define LAUNCHER_EXECUTE_EXECUTOR_H_
 
 #include <string>
 #include <vector>
 
 #include "launcher/execute/launch_removals.h"
 #include "launcher/failure.h"
-#include "launcher/launch_plan.h"
-#include "launcher/process_calls.h"
+#include "launcher/rules/launch_plan.h"
+#include "launcher/execute/process_calls.h"
 #include "launcher/util/subsystem.h"
 
 namespace zorvu::launcher {
@@ -40,4 +40,4 @@ Result<ExitStatus> ExecuteLaunchWith(const ProcessCalls& calls, const LaunchPlan
 
 }  // namespace zorvu::launcher
 
-#endif  // LAUNCHER_EXECUTOR_H_
+#endif  // LAUNCHER_EXECUTE_EXECUTOR_H_

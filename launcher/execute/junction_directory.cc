@@ -1,4 +1,4 @@
-#include "launcher/junction_directory.h"
+#include "launcher/execute/junction_directory.h"
 
 #include "launcher/platform/windows.h"
 

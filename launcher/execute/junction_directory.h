@@ -1,11 +1,11 @@
 // A directory of junctions that a launch makes and removes.
-#ifndef LAUNCHER_JUNCTION_DIRECTORY_H_
-#define LAUNCHER_JUNCTION_DIRECTORY_H_
+#ifndef LAUNCHER_EXECUTE_JUNCTION_DIRECTORY_H_
+#define LAUNCHER_EXECUTE_JUNCTION_DIRECTORY_H_
 
 #include <string>
 
 #include "launcher/failure.h"
-#include "launcher/launch_plan.h"
+#include "launcher/rules/launch_plan.h"
 
 namespace zorvu::launcher {
 
@@ -21,4 +21,4 @@ void RemoveJunctionDirectory(const std::wstring& junction_dir);
 
 }  // namespace zorvu::launcher
 
-#endif  // LAUNCHER_JUNCTION_DIRECTORY_H_
+#endif  // LAUNCHER_EXECUTE_JUNCTION_DIRECTORY_H_

@@ -1,7 +1,7 @@
 #include "launcher/execute/launch_removals.h"
 
 #include "launcher/explain.h"
-#include "launcher/junction_directory.h"
+#include "launcher/execute/junction_directory.h"
 #include "launcher/util/files.h"
 
 namespace zorvu::launcher {

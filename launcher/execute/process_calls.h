@@ -4,8 +4,8 @@
 // tests pass their own to reach answers that a healthy system never gives (a
 // failed wait, a lost exit code, a refused job, a thread that cannot resume)
 // and to see what the calls were given.
-#ifndef LAUNCHER_PROCESS_CALLS_H_
-#define LAUNCHER_PROCESS_CALLS_H_
+#ifndef LAUNCHER_EXECUTE_PROCESS_CALLS_H_
+#define LAUNCHER_EXECUTE_PROCESS_CALLS_H_
 
 #include "launcher/platform/windows.h"
 
@@ -35,4 +35,4 @@ const ProcessCalls& WindowsProcessCalls();
 
 }  // namespace zorvu::launcher
 
-#endif  // LAUNCHER_PROCESS_CALLS_H_
+#endif  // LAUNCHER_EXECUTE_PROCESS_CALLS_H_

@@ -1,10 +1,10 @@
-#include "launcher/program_lookup.h"
+#include "launcher/execute/program_lookup.h"
 
 #include "launcher/platform/windows.h"
 
 #include <string>
 
-#include "launcher/program_search.h"
+#include "launcher/rules/program_search.h"
 #include "launcher/util/files.h"
 #include "launcher/util/paths.h"
 #include "src/main/cpp/util/wide_buffer.h"

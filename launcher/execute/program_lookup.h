@@ -1,7 +1,7 @@
 // The file a bare program name stands for, found by the launcher's own
 // search (program_search.h) on this system.
-#ifndef LAUNCHER_PROGRAM_LOOKUP_H_
-#define LAUNCHER_PROGRAM_LOOKUP_H_
+#ifndef LAUNCHER_EXECUTE_PROGRAM_LOOKUP_H_
+#define LAUNCHER_EXECUTE_PROGRAM_LOOKUP_H_
 
 #include <string>
 
@@ -14,4 +14,4 @@ bool FindBareProgram(const std::wstring& name, const std::wstring& search_path,
 
 }  // namespace zorvu::launcher
 
-#endif  // LAUNCHER_PROGRAM_LOOKUP_H_
+#endif  // LAUNCHER_EXECUTE_PROGRAM_LOOKUP_H_

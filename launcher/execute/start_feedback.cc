@@ -1,4 +1,4 @@
-#include "launcher/start_feedback.h"
+#include "launcher/execute/start_feedback.h"
 
 #include "launcher/platform/windows.h"
 

@@ -2,8 +2,8 @@
 // been started until that program shows a window or asks for a message (or
 // some seconds pass); the windowed launcher shows none, so it asks, once its
 // child runs, and the cursor goes with the child's own start.
-#ifndef LAUNCHER_START_FEEDBACK_H_
-#define LAUNCHER_START_FEEDBACK_H_
+#ifndef LAUNCHER_EXECUTE_START_FEEDBACK_H_
+#define LAUNCHER_EXECUTE_START_FEEDBACK_H_
 
 namespace zorvu::launcher {
 
@@ -13,4 +13,4 @@ void ClearStartFeedback();
 
 }  // namespace zorvu::launcher
 
-#endif  // LAUNCHER_START_FEEDBACK_H_
+#endif  // LAUNCHER_EXECUTE_START_FEEDBACK_H_

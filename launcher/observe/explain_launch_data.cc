@@ -1,10 +1,10 @@
-#include "launcher/explain_launch_data.h"
+#include "launcher/observe/explain_launch_data.h"
 
 #include <cstdint>
 #include <string>
 
 #include "launcher/explain.h"
-#include "launcher/launch_keys.h"
+#include "launcher/rules/launch_keys.h"
 #include "src/main/cpp/util/strings.h"
 
 namespace zorvu::launcher {

@@ -1,4 +1,4 @@
-#include "launcher/launch_data.h"
+#include "launcher/observe/launch_data.h"
 
 #include "launcher/platform/windows.h"
 
@@ -7,8 +7,8 @@
 #include <string>
 #include <utility>
 
-#include "launcher/certificate_table.h"
-#include "launcher/launch_data_format.h"
+#include "launcher/rules/certificate_table.h"
+#include "launcher/rules/launch_data_format.h"
 #include "launcher/util/bounded_text.h"
 #include "launcher/util/error_reporting.h"
 #include "launcher/util/paths.h"

@@ -1,11 +1,11 @@
 // Reads the launch data appended to the launcher's own file.
-#ifndef LAUNCHER_LAUNCH_DATA_H_
-#define LAUNCHER_LAUNCH_DATA_H_
+#ifndef LAUNCHER_OBSERVE_LAUNCH_DATA_H_
+#define LAUNCHER_OBSERVE_LAUNCH_DATA_H_
 
 #include <cstdint>
 #include <string>
 
-#include "launcher/launch_info_map.h"
+#include "launcher/observe/launch_info_map.h"
 
 namespace zorvu::launcher {
 
@@ -21,4 +21,4 @@ class LaunchBlockReader {
 
 }  // namespace zorvu::launcher
 
-#endif  // LAUNCHER_LAUNCH_DATA_H_
+#endif  // LAUNCHER_OBSERVE_LAUNCH_DATA_H_

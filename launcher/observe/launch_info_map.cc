@@ -1,4 +1,4 @@
-#include "launcher/launch_info_map.h"
+#include "launcher/observe/launch_info_map.h"
 
 namespace zorvu::launcher {
 

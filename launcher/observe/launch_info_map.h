@@ -2,8 +2,8 @@
 // value (converted from UTF-8). A target has a dozen records or so; a list
 // searched in order finds one as fast as a hash table would, in a fraction
 // of the code that every copy of the launcher carries.
-#ifndef LAUNCHER_LAUNCH_INFO_MAP_H_
-#define LAUNCHER_LAUNCH_INFO_MAP_H_
+#ifndef LAUNCHER_OBSERVE_LAUNCH_INFO_MAP_H_
+#define LAUNCHER_OBSERVE_LAUNCH_INFO_MAP_H_
 
 #include <cstddef>
 #include <initializer_list>
@@ -47,4 +47,4 @@ Failure MissingKey(const char* key);
 
 }  // namespace zorvu::launcher
 
-#endif  // LAUNCHER_LAUNCH_INFO_MAP_H_
+#endif  // LAUNCHER_OBSERVE_LAUNCH_INFO_MAP_H_

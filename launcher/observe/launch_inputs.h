@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "launcher/launch_info_map.h"
+#include "launcher/observe/launch_info_map.h"
 #include "launcher/observe/file_query.h"
 #include "launcher/observe/observed_environment.h"
 #include "launcher/observe/run_id.h"

@@ -1,11 +1,11 @@
-#include "launcher/bash_launcher.h"
+#include "launcher/plan/bash_launcher.h"
 
 #include <string>
 #include <utility>
 
 #include "launcher/explain.h"
-#include "launcher/interpreter_arguments.h"
-#include "launcher/launch_keys.h"
+#include "launcher/rules/interpreter_arguments.h"
+#include "launcher/rules/launch_keys.h"
 #include "launcher/util/paths.h"
 
 namespace zorvu::launcher {

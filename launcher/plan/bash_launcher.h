@@ -1,8 +1,8 @@
 // The launcher for shell-script targets.
-#ifndef LAUNCHER_BASH_LAUNCHER_H_
-#define LAUNCHER_BASH_LAUNCHER_H_
+#ifndef LAUNCHER_PLAN_BASH_LAUNCHER_H_
+#define LAUNCHER_PLAN_BASH_LAUNCHER_H_
 
-#include "launcher/launcher_base.h"
+#include "launcher/plan/launcher_base.h"
 
 namespace zorvu::launcher {
 
@@ -14,4 +14,4 @@ class BashBinaryLauncher : public BinaryLauncherBase {
 
 }  // namespace zorvu::launcher
 
-#endif  // LAUNCHER_BASH_LAUNCHER_H_
+#endif  // LAUNCHER_PLAN_BASH_LAUNCHER_H_

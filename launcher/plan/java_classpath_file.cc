@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "launcher/java_launcher.h"
+#include "launcher/plan/java_launcher.h"
 #include "launcher/util/error_reporting.h"
 #include "launcher/util/paths.h"
 #include "src/main/cpp/util/file_windows.h"

@@ -3,13 +3,13 @@
 // manifest. Class-Path entries are URLs relative to the jar's directory; a
 // directory on another drive is reached through a junction beside the
 // launcher.
-#include "launcher/classpath_manifest.h"
+#include "launcher/rules/classpath_manifest.h"
 
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "launcher/java_launcher.h"
+#include "launcher/plan/java_launcher.h"
 #include "launcher/util/error_reporting.h"
 #include "launcher/util/files.h"
 #include "launcher/util/paths.h"

@@ -1,13 +1,13 @@
 // The JVM launch: from the launch data, the environment and the wrapper flags
 // to one java plan, whose files (the classpath stand-in) the executor removes
 // after java has ended.
-#include "launcher/java_launcher.h"
+#include "launcher/plan/java_launcher.h"
 
 #include <utility>
 
 #include "launcher/explain.h"
-#include "launcher/interpreter_arguments.h"
-#include "launcher/launch_keys.h"
+#include "launcher/rules/interpreter_arguments.h"
+#include "launcher/rules/launch_keys.h"
 #include "launcher/util/paths.h"
 #include "src/main/cpp/text/decimal.h"
 

@@ -1,15 +1,15 @@
 // The launcher for JVM targets: wrapper flags, the JVM command line, and the
 // flag file or classpath jar that stands in for an over-long classpath.
-#ifndef LAUNCHER_JAVA_LAUNCHER_H_
-#define LAUNCHER_JAVA_LAUNCHER_H_
+#ifndef LAUNCHER_PLAN_JAVA_LAUNCHER_H_
+#define LAUNCHER_PLAN_JAVA_LAUNCHER_H_
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "launcher/java_text_rules.h"
-#include "launcher/launcher_base.h"
+#include "launcher/rules/java_text_rules.h"
+#include "launcher/plan/launcher_base.h"
 
 namespace zorvu::launcher {
 
@@ -66,4 +66,4 @@ class JavaBinaryLauncher : public BinaryLauncherBase {
 
 }  // namespace zorvu::launcher
 
-#endif  // LAUNCHER_JAVA_LAUNCHER_H_
+#endif  // LAUNCHER_PLAN_JAVA_LAUNCHER_H_

@@ -1,7 +1,7 @@
 // The Java launcher's own flags. Bare flags count only in front of the first
 // argument for the Java program; "--wrapper_script_flag=" counts anywhere.
 #include "launcher/explain.h"
-#include "launcher/java_launcher.h"
+#include "launcher/plan/java_launcher.h"
 #include "launcher/util/bounded_text.h"
 
 namespace zorvu::launcher {

@@ -1,8 +1,8 @@
-#include "launcher/launcher_base.h"
+#include "launcher/plan/launcher_base.h"
 
 #include <algorithm>
 
-#include "launcher/command_line.h"
+#include "launcher/rules/command_line.h"
 #include "launcher/runfiles/runfiles_discovery.h"
 #include "launcher/util/paths.h"
 

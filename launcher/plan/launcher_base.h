@@ -1,16 +1,16 @@
 // The shared base of the Bash, Python and Java launchers: what each reads
 // (the observed inputs, the launch data, the runfiles) and the plan's common
 // end (the runfiles variables, the quoted arguments).
-#ifndef LAUNCHER_LAUNCHER_BASE_H_
-#define LAUNCHER_LAUNCHER_BASE_H_
+#ifndef LAUNCHER_PLAN_LAUNCHER_BASE_H_
+#define LAUNCHER_PLAN_LAUNCHER_BASE_H_
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "launcher/failure.h"
-#include "launcher/launch_data.h"
-#include "launcher/launch_plan.h"
+#include "launcher/observe/launch_data.h"
+#include "launcher/rules/launch_plan.h"
 #include "launcher/observe/launch_inputs.h"
 #include "launcher/runfiles/runfiles.h"
 
@@ -73,4 +73,4 @@ class BinaryLauncherBase {
 
 }  // namespace zorvu::launcher
 
-#endif  // LAUNCHER_LAUNCHER_BASE_H_
+#endif  // LAUNCHER_PLAN_LAUNCHER_BASE_H_

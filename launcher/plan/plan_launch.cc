@@ -2,10 +2,10 @@
 
 #include <utility>
 
-#include "launcher/bash_launcher.h"
+#include "launcher/plan/bash_launcher.h"
 #include "launcher/explain.h"
-#include "launcher/java_launcher.h"
-#include "launcher/python_launcher.h"
+#include "launcher/plan/java_launcher.h"
+#include "launcher/plan/python_launcher.h"
 #include "launcher/runfiles/runfiles_discovery.h"
 
 namespace zorvu::launcher {

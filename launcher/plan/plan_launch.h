@@ -8,7 +8,7 @@
 
 #include "launcher/explain.h"
 #include "launcher/failure.h"
-#include "launcher/launch_plan.h"
+#include "launcher/rules/launch_plan.h"
 #include "launcher/observe/launch_inputs.h"
 #include "launcher/runfiles/runfiles.h"
 

@@ -1,8 +1,8 @@
-#include "launcher/python_launcher.h"
+#include "launcher/plan/python_launcher.h"
 
 #include "launcher/explain.h"
-#include "launcher/interpreter_arguments.h"
-#include "launcher/launch_keys.h"
+#include "launcher/rules/interpreter_arguments.h"
+#include "launcher/rules/launch_keys.h"
 #include "launcher/util/paths.h"
 
 namespace zorvu::launcher {

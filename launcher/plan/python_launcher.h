@@ -1,8 +1,8 @@
 // The launcher for Python targets.
-#ifndef LAUNCHER_PYTHON_LAUNCHER_H_
-#define LAUNCHER_PYTHON_LAUNCHER_H_
+#ifndef LAUNCHER_PLAN_PYTHON_LAUNCHER_H_
+#define LAUNCHER_PLAN_PYTHON_LAUNCHER_H_
 
-#include "launcher/launcher_base.h"
+#include "launcher/plan/launcher_base.h"
 
 namespace zorvu::launcher {
 
@@ -18,4 +18,4 @@ class PythonBinaryLauncher : public BinaryLauncherBase {
 
 }  // namespace zorvu::launcher
 
-#endif  // LAUNCHER_PYTHON_LAUNCHER_H_
+#endif  // LAUNCHER_PLAN_PYTHON_LAUNCHER_H_

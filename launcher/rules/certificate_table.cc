@@ -1,8 +1,8 @@
-#include "launcher/certificate_table.h"
+#include "launcher/rules/certificate_table.h"
 
 #include <algorithm>
 
-#include "launcher/pe_headers.h"
+#include "launcher/rules/pe_headers.h"
 
 namespace zorvu::launch_data {
 

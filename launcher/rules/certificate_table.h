@@ -6,8 +6,8 @@
 // A signer appends the table at the end of the file, on an 8-byte boundary,
 // and records it in data directory 4 (the security entry), whose address is
 // a file offset, not an RVA.
-#ifndef LAUNCHER_CERTIFICATE_TABLE_H_
-#define LAUNCHER_CERTIFICATE_TABLE_H_
+#ifndef LAUNCHER_RULES_CERTIFICATE_TABLE_H_
+#define LAUNCHER_RULES_CERTIFICATE_TABLE_H_
 
 #include <cstddef>
 #include <cstdint>
@@ -47,4 +47,4 @@ uint64_t LaunchDataEnd(const CertificateTable& table, uint64_t file_size);
 
 }  // namespace zorvu::launch_data
 
-#endif  // LAUNCHER_CERTIFICATE_TABLE_H_
+#endif  // LAUNCHER_RULES_CERTIFICATE_TABLE_H_

@@ -1,4 +1,4 @@
-#include "launcher/classpath_escape.h"
+#include "launcher/rules/classpath_escape.h"
 
 #include "src/main/cpp/text/hex.h"
 #include "src/main/cpp/text/utf16.h"

@@ -1,8 +1,8 @@
 // How a classpath entry is spelled in a manifest's Class-Path attribute.
 // Portable: the host's fuzz target runs the same code (its wchar_t holds the
 // same UTF-16 units).
-#ifndef LAUNCHER_CLASSPATH_ESCAPE_H_
-#define LAUNCHER_CLASSPATH_ESCAPE_H_
+#ifndef LAUNCHER_RULES_CLASSPATH_ESCAPE_H_
+#define LAUNCHER_RULES_CLASSPATH_ESCAPE_H_
 
 #include <string>
 
@@ -16,4 +16,4 @@ std::string EscapeClasspathEntry(const std::wstring& entry);
 
 }  // namespace zorvu::launcher
 
-#endif  // LAUNCHER_CLASSPATH_ESCAPE_H_
+#endif  // LAUNCHER_RULES_CLASSPATH_ESCAPE_H_

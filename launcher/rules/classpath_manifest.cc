@@ -1,6 +1,6 @@
-#include "launcher/classpath_manifest.h"
+#include "launcher/rules/classpath_manifest.h"
 
-#include "launcher/stored_zip.h"
+#include "launcher/rules/stored_zip.h"
 
 namespace zorvu::launcher {
 namespace {

@@ -2,12 +2,12 @@
 // Class-Path attribute is folded into manifest lines, and the archive that
 // holds the manifest. Portable: the host builds and fuzzes the same code.
 // The entries themselves are spelled by classpath_escape.h.
-#ifndef LAUNCHER_CLASSPATH_MANIFEST_H_
-#define LAUNCHER_CLASSPATH_MANIFEST_H_
+#ifndef LAUNCHER_RULES_CLASSPATH_MANIFEST_H_
+#define LAUNCHER_RULES_CLASSPATH_MANIFEST_H_
 
 #include <string>
 
-#include "launcher/classpath_escape.h"
+#include "launcher/rules/classpath_escape.h"
 
 namespace zorvu::launcher {
 
@@ -28,4 +28,4 @@ std::string ManifestOnlyJar(const std::string& manifest);
 
 }  // namespace zorvu::launcher
 
-#endif  // LAUNCHER_CLASSPATH_MANIFEST_H_
+#endif  // LAUNCHER_RULES_CLASSPATH_MANIFEST_H_

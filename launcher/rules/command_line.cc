@@ -1,4 +1,4 @@
-#include "launcher/command_line.h"
+#include "launcher/rules/command_line.h"
 
 #include "launcher/util/bounded_text.h"
 

@@ -1,8 +1,8 @@
 // The Windows command line of a child: how one argument is quoted, how the
 // executable and the quoted arguments are joined, and how long the line may
 // be. Portable: no system calls.
-#ifndef LAUNCHER_COMMAND_LINE_H_
-#define LAUNCHER_COMMAND_LINE_H_
+#ifndef LAUNCHER_RULES_COMMAND_LINE_H_
+#define LAUNCHER_RULES_COMMAND_LINE_H_
 
 #include <cstddef>
 #include <string>
@@ -34,4 +34,4 @@ Result<std::wstring> BuildCommandLine(const std::wstring& executable,
 
 }  // namespace zorvu::launcher
 
-#endif  // LAUNCHER_COMMAND_LINE_H_
+#endif  // LAUNCHER_RULES_COMMAND_LINE_H_

@@ -1,4 +1,4 @@
-#include "launcher/crc32.h"
+#include "launcher/rules/crc32.h"
 
 namespace zorvu::launcher {
 

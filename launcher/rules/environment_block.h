@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "launcher/launch_plan.h"
+#include "launcher/rules/launch_plan.h"
 
 namespace zorvu::launcher {
 

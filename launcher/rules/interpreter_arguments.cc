@@ -1,4 +1,4 @@
-#include "launcher/interpreter_arguments.h"
+#include "launcher/rules/interpreter_arguments.h"
 
 namespace zorvu::launcher {
 namespace {

@@ -1,8 +1,8 @@
 // What each launcher hands its interpreter, as pure rules: the arguments of
 // bash, python and java, and the search path that bash's directory leads.
 // Portable: no system calls.
-#ifndef LAUNCHER_INTERPRETER_ARGUMENTS_H_
-#define LAUNCHER_INTERPRETER_ARGUMENTS_H_
+#ifndef LAUNCHER_RULES_INTERPRETER_ARGUMENTS_H_
+#define LAUNCHER_RULES_INTERPRETER_ARGUMENTS_H_
 
 #include <string>
 #include <vector>
@@ -45,4 +45,4 @@ std::vector<std::wstring> JavaArguments(const JavaCommandParts& parts);
 
 }  // namespace zorvu::launcher
 
-#endif  // LAUNCHER_INTERPRETER_ARGUMENTS_H_
+#endif  // LAUNCHER_RULES_INTERPRETER_ARGUMENTS_H_

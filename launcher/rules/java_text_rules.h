@@ -2,8 +2,8 @@
 // and matching a flag prefix. Templates over the string type, so that a host
 // whose wchar_t is 32 bits checks the same code with char16_t; no locale and
 // no C library classification is involved.
-#ifndef LAUNCHER_JAVA_TEXT_RULES_H_
-#define LAUNCHER_JAVA_TEXT_RULES_H_
+#ifndef LAUNCHER_RULES_JAVA_TEXT_RULES_H_
+#define LAUNCHER_RULES_JAVA_TEXT_RULES_H_
 
 #include <algorithm>
 #include <cstddef>
@@ -86,4 +86,4 @@ bool MatchFlagPrefix(const String& argument, const std::common_type_t<String>& p
 
 }  // namespace zorvu::launcher
 
-#endif  // LAUNCHER_JAVA_TEXT_RULES_H_
+#endif  // LAUNCHER_RULES_JAVA_TEXT_RULES_H_

@@ -1,4 +1,4 @@
-#include "launcher/launch_data_format.h"
+#include "launcher/rules/launch_data_format.h"
 
 #include <utility>
 

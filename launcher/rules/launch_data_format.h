@@ -5,8 +5,8 @@
 // signed N. The block holds records "key=value", separated by one or more
 // NUL bytes; the first '=' splits a record, the key must not be empty, keys
 // are unique and compared byte for byte.
-#ifndef LAUNCHER_LAUNCH_DATA_FORMAT_H_
-#define LAUNCHER_LAUNCH_DATA_FORMAT_H_
+#ifndef LAUNCHER_RULES_LAUNCH_DATA_FORMAT_H_
+#define LAUNCHER_RULES_LAUNCH_DATA_FORMAT_H_
 
 #include <cstddef>
 #include <cstdint>
@@ -56,4 +56,4 @@ std::string EncodeAlignedBlock(const std::vector<Record>& records, uint64_t exec
 
 }  // namespace zorvu::launch_data
 
-#endif  // LAUNCHER_LAUNCH_DATA_FORMAT_H_
+#endif  // LAUNCHER_RULES_LAUNCH_DATA_FORMAT_H_

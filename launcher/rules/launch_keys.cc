@@ -1,6 +1,6 @@
-#include "launcher/launch_keys.h"
+#include "launcher/rules/launch_keys.h"
 
-#include "launcher/java_text_rules.h"
+#include "launcher/rules/java_text_rules.h"
 
 namespace zorvu::launch_data {
 namespace {

@@ -1,8 +1,8 @@
 // What each kind of target reads from its launch data: one table for the
 // launcher and the stamping tool. Portable C++ without <windows.h>: the tool
 // also builds natively.
-#ifndef LAUNCHER_LAUNCH_KEYS_H_
-#define LAUNCHER_LAUNCH_KEYS_H_
+#ifndef LAUNCHER_RULES_LAUNCH_KEYS_H_
+#define LAUNCHER_RULES_LAUNCH_KEYS_H_
 
 #include <cstddef>
 #include <cstdint>
@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "launcher/launch_data_format.h"
+#include "launcher/rules/launch_data_format.h"
 
 namespace zorvu::launch_data {
 
@@ -106,4 +106,4 @@ std::vector<Finding> CheckLaunchRecords(const std::vector<Record>& records);
 
 }  // namespace zorvu::launch_data
 
-#endif  // LAUNCHER_LAUNCH_KEYS_H_
+#endif  // LAUNCHER_RULES_LAUNCH_KEYS_H_

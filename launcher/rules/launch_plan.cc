@@ -1,4 +1,4 @@
-#include "launcher/launch_plan.h"
+#include "launcher/rules/launch_plan.h"
 
 #include <utility>
 

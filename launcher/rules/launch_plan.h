@@ -1,8 +1,8 @@
 // One child process launch as a plain value: a launcher decides it, the
 // executor (executor.h) carries it out. No system calls here, so that the
 // decisions can be tested and fuzzed on any host.
-#ifndef LAUNCHER_LAUNCH_PLAN_H_
-#define LAUNCHER_LAUNCH_PLAN_H_
+#ifndef LAUNCHER_RULES_LAUNCH_PLAN_H_
+#define LAUNCHER_RULES_LAUNCH_PLAN_H_
 
 #include <string>
 #include <vector>
@@ -94,4 +94,4 @@ std::vector<EnvironmentChange> RunfilesEnvironment(const RunfilesLocation& runfi
 
 }  // namespace zorvu::launcher
 
-#endif  // LAUNCHER_LAUNCH_PLAN_H_
+#endif  // LAUNCHER_RULES_LAUNCH_PLAN_H_

@@ -1,4 +1,4 @@
-#include "launcher/manifest_format.h"
+#include "launcher/rules/manifest_format.h"
 
 #include <algorithm>
 #include <bit>

@@ -11,8 +11,8 @@
 // A launch looks up a handful of paths in manifests of up to millions of
 // lines, so a scan checks every line but keeps only the lines it was asked
 // for: its cost is that of reading the bytes once.
-#ifndef LAUNCHER_MANIFEST_FORMAT_H_
-#define LAUNCHER_MANIFEST_FORMAT_H_
+#ifndef LAUNCHER_RULES_MANIFEST_FORMAT_H_
+#define LAUNCHER_RULES_MANIFEST_FORMAT_H_
 
 #include <cstddef>
 #include <cstdint>
@@ -87,4 +87,4 @@ ScanResult ScanManifest(std::string_view bytes, const KeySet& keys, Utf8Repair r
 
 }  // namespace zorvu::manifest
 
-#endif  // LAUNCHER_MANIFEST_FORMAT_H_
+#endif  // LAUNCHER_RULES_MANIFEST_FORMAT_H_

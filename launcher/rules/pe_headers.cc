@@ -1,6 +1,6 @@
 // PE layout (Microsoft's "PE Format"): the DOS header's e_lfanew points at
 // "PE\0\0", which the 20-byte COFF header and the optional header follow.
-#include "launcher/pe_headers.h"
+#include "launcher/rules/pe_headers.h"
 
 namespace zorvu::launch_data {
 

@@ -2,8 +2,8 @@
 // Portable C++ without <windows.h>: the launcher's certificate-table locator
 // and the stamping tool (version resource, checksum) share this one reading,
 // and it parses outside input, so it must hold on any bytes.
-#ifndef LAUNCHER_PE_HEADERS_H_
-#define LAUNCHER_PE_HEADERS_H_
+#ifndef LAUNCHER_RULES_PE_HEADERS_H_
+#define LAUNCHER_RULES_PE_HEADERS_H_
 
 #include <cstddef>
 #include <cstdint>
@@ -37,4 +37,4 @@ inline uint32_t PeU32(const unsigned char* bytes, size_t at) {
 
 }  // namespace zorvu::launch_data
 
-#endif  // LAUNCHER_PE_HEADERS_H_
+#endif  // LAUNCHER_RULES_PE_HEADERS_H_

@@ -1,4 +1,4 @@
-#include "launcher/program_search.h"
+#include "launcher/rules/program_search.h"
 
 #include <utility>
 

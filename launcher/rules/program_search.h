@@ -1,8 +1,8 @@
 // Where a program named without a directory is looked for. Unlike the
 // system's own search, never in the working directory: a bash.exe left in
 // whatever folder the user stands in must not run. Portable: no system calls.
-#ifndef LAUNCHER_PROGRAM_SEARCH_H_
-#define LAUNCHER_PROGRAM_SEARCH_H_
+#ifndef LAUNCHER_RULES_PROGRAM_SEARCH_H_
+#define LAUNCHER_RULES_PROGRAM_SEARCH_H_
 
 #include <string>
 #include <vector>
@@ -30,4 +30,4 @@ std::vector<std::wstring> ProgramSearchCandidates(const std::wstring& name,
 
 }  // namespace zorvu::launcher
 
-#endif  // LAUNCHER_PROGRAM_SEARCH_H_
+#endif  // LAUNCHER_RULES_PROGRAM_SEARCH_H_

@@ -1,8 +1,8 @@
-#include "launcher/stored_zip.h"
+#include "launcher/rules/stored_zip.h"
 
 #include <cstdint>
 
-#include "launcher/crc32.h"
+#include "launcher/rules/crc32.h"
 
 namespace zorvu::launcher {
 namespace {

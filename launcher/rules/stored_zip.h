@@ -2,8 +2,8 @@
 // each entry's local header and data, then the central directory and its
 // end record. Every entry carries the DOS time 1980-01-01 00:00, so the same
 // entries always give the same bytes. Portable: no system calls.
-#ifndef LAUNCHER_STORED_ZIP_H_
-#define LAUNCHER_STORED_ZIP_H_
+#ifndef LAUNCHER_RULES_STORED_ZIP_H_
+#define LAUNCHER_RULES_STORED_ZIP_H_
 
 #include <initializer_list>
 #include <string>
@@ -23,4 +23,4 @@ std::string StoredZip(std::initializer_list<StoredEntry> entries);
 
 }  // namespace zorvu::launcher
 
-#endif  // LAUNCHER_STORED_ZIP_H_
+#endif  // LAUNCHER_RULES_STORED_ZIP_H_

@@ -1,4 +1,4 @@
-#include "launcher/manifest_file.h"
+#include "launcher/runfiles/manifest_file.h"
 
 #include <algorithm>
 #include <cstdint>

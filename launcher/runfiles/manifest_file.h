@@ -8,15 +8,15 @@
 // and fit a core's second-level cache, where the scan finds them. The file
 // is closed again before the launch goes on, so that a build may replace it
 // while the program runs.
-#ifndef LAUNCHER_MANIFEST_FILE_H_
-#define LAUNCHER_MANIFEST_FILE_H_
+#ifndef LAUNCHER_RUNFILES_MANIFEST_FILE_H_
+#define LAUNCHER_RUNFILES_MANIFEST_FILE_H_
 
 #include "launcher/platform/windows.h"
 
 #include <cstddef>
 #include <string>
 
-#include "launcher/manifest_map.h"
+#include "launcher/runfiles/manifest_map.h"
 
 namespace zorvu::launcher {
 
@@ -37,4 +37,4 @@ ReadFileCall ReplaceManifestReadFile(ReadFileCall call);
 
 }  // namespace zorvu::launcher
 
-#endif  // LAUNCHER_MANIFEST_FILE_H_
+#endif  // LAUNCHER_RUNFILES_MANIFEST_FILE_H_

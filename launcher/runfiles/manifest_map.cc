@@ -1,4 +1,4 @@
-#include "launcher/manifest_map.h"
+#include "launcher/runfiles/manifest_map.h"
 
 #include "launcher/platform/windows.h"
 

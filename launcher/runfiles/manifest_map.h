@@ -2,8 +2,8 @@
 // data and arguments which runfiles paths it will look up before it reads
 // the manifest, so one scan checks every line and keeps the real paths of
 // just those. Any other path is still found, by reading the manifest again.
-#ifndef LAUNCHER_MANIFEST_MAP_H_
-#define LAUNCHER_MANIFEST_MAP_H_
+#ifndef LAUNCHER_RUNFILES_MANIFEST_MAP_H_
+#define LAUNCHER_RUNFILES_MANIFEST_MAP_H_
 
 #include <new>
 #include <optional>
@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "launcher/function_ref.h"
-#include "launcher/manifest_format.h"
+#include "launcher/rules/manifest_format.h"
 
 namespace zorvu::launcher {
 
@@ -91,4 +91,4 @@ class ManifestMap {
 
 }  // namespace zorvu::launcher
 
-#endif  // LAUNCHER_MANIFEST_MAP_H_
+#endif  // LAUNCHER_RUNFILES_MANIFEST_MAP_H_

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "launcher/failure.h"
-#include "launcher/manifest_map.h"
+#include "launcher/runfiles/manifest_map.h"
 
 namespace zorvu::launcher {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "launcher/explain.h"
-#include "launcher/launch_keys.h"
+#include "launcher/rules/launch_keys.h"
 #include "launcher/util/paths.h"
 #include "src/main/cpp/util/file_windows.h"
 

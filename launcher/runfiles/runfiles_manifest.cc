@@ -1,6 +1,6 @@
 // Loading the runfiles manifest.
 #include "launcher/explain.h"
-#include "launcher/manifest_file.h"
+#include "launcher/runfiles/manifest_file.h"
 #include "launcher/runfiles/runfiles.h"
 #include "launcher/util/paths.h"
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "gtest/gtest.h"
-#include "launcher/junction_directory.h"
+#include "launcher/execute/junction_directory.h"
 #include "tests/classpath_jar/jar_fixture.h"
 #include "tests/support/test_support.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "gtest/gtest.h"
-#include "launcher/junction_directory.h"
+#include "launcher/execute/junction_directory.h"
 #include "src/main/native/windows/junction.h"
 #include "tests/classpath_jar/jar_fixture.h"
 #include "tests/support/test_support.h"

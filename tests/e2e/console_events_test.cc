@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "gtest/gtest.h"
-#include "launcher/console_events.h"
+#include "launcher/execute/console_events.h"
 #include "launcher/execute/launch_removals.h"
-#include "launcher/executor.h"
+#include "launcher/execute/executor.h"
 #include "launcher/plan/plan_launch.h"
 #include "src/main/cpp/util/file_windows.h"
 #include "src/main/cpp/util/scoped_handle.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "gtest/gtest.h"
-#include "launcher/executor.h"
+#include "launcher/execute/executor.h"
 #include "src/main/cpp/util/scoped_handle.h"
 #include "tests/e2e/plan_fixture.h"
 #include "tests/support/test_support.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "gtest/gtest.h"
-#include "launcher/manifest_file.h"
+#include "launcher/runfiles/manifest_file.h"
 #include "src/main/cpp/util/scoped_handle.h"
 #include "tests/e2e/manifest_lines.h"
 #include "tests/support/test_support.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "gtest/gtest.h"
-#include "launcher/manifest_map.h"
+#include "launcher/runfiles/manifest_map.h"
 #include "launcher/util/bounded_text.h"
 #include "src/main/cpp/util/strings.h"
 #include "tests/support/test_support.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "launcher/executor.h"
-#include "launcher/launch_plan.h"
+#include "launcher/execute/executor.h"
+#include "launcher/rules/launch_plan.h"
 #include "launcher/util/error_reporting.h"
 #include "tests/support/test_support.h"
 

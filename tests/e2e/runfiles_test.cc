@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "launcher/launch_keys.h"
-#include "launcher/manifest_file.h"
-#include "launcher/manifest_map.h"
+#include "launcher/rules/launch_keys.h"
+#include "launcher/runfiles/manifest_file.h"
+#include "launcher/runfiles/manifest_map.h"
 #include "launcher/plan/plan_launch.h"
 #include "launcher/util/error_reporting.h"
 #include "tests/e2e/launcher_fixture.h"

@@ -1,5 +1,5 @@
 // The archive checksum against the published check values of CRC-32.
-#include "launcher/crc32.h"
+#include "launcher/rules/crc32.h"
 
 #include <string>
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "gtest/gtest.h"
-#include "launcher/classpath_manifest.h"
+#include "launcher/rules/classpath_manifest.h"
 
 namespace zorvu::launcher {
 namespace {

@@ -1,12 +1,12 @@
 // The archive of stored entries and the classpath jar made of it: exact
 // bytes for a small jar, and every archive read back by a reader of its own.
-#include "launcher/stored_zip.h"
+#include "launcher/rules/stored_zip.h"
 
 #include <string>
 #include <vector>
 
 #include "gtest/gtest.h"
-#include "launcher/classpath_manifest.h"
+#include "launcher/rules/classpath_manifest.h"
 #include "tests/jar_format/stored_zip_reader.h"
 
 namespace zorvu::launcher {

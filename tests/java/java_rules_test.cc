@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "gtest/gtest.h"
-#include "launcher/java_launcher.h"
+#include "launcher/plan/java_launcher.h"
 
 namespace zorvu::launcher {
 namespace {

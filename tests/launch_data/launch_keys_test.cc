@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "gtest/gtest.h"
-#include "launcher/launch_keys.h"
+#include "launcher/rules/launch_keys.h"
 #include "tests/support/test_support.h"
 
 namespace zorvu::testing {

@@ -13,8 +13,8 @@
 #include <string>
 
 #include "gtest/gtest.h"
-#include "launcher/certificate_table.h"
-#include "launcher/launch_data.h"
+#include "launcher/rules/certificate_table.h"
+#include "launcher/observe/launch_data.h"
 #include "src/main/cpp/util/scoped_handle.h"
 #include "tests/support/pe_image.h"
 #include "tests/support/test_support.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "gtest/gtest.h"
-#include "launcher/launch_data.h"
+#include "launcher/observe/launch_data.h"
 #include "tests/support/pe_image.h"
 #include "tests/support/test_support.h"
 

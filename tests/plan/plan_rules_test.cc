@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "gtest/gtest.h"
-#include "launcher/command_line.h"
-#include "launcher/interpreter_arguments.h"
-#include "launcher/launch_plan.h"
-#include "launcher/program_search.h"
+#include "launcher/rules/command_line.h"
+#include "launcher/rules/interpreter_arguments.h"
+#include "launcher/rules/launch_plan.h"
+#include "launcher/rules/program_search.h"
 
 namespace zorvu::launcher {
 namespace {

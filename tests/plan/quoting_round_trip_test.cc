@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "gtest/gtest.h"
-#include "launcher/command_line.h"
+#include "launcher/rules/command_line.h"
 #include "tests/support/test_support.h"
 
 namespace zorvu::testing {

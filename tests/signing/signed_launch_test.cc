@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "gtest/gtest.h"
-#include "launcher/launch_data_format.h"
+#include "launcher/rules/launch_data_format.h"
 #include "tests/bridge/bridge_endpoint.h"
 #include "tests/support/test_support.h"
 #include "zorvu/version.h"

@@ -1,6 +1,6 @@
 // Stamped copies of the real launcher.
 #include "gtest/gtest.h"
-#include "launcher/launch_data_format.h"
+#include "launcher/rules/launch_data_format.h"
 #include "tests/support/test_support.h"
 
 namespace zorvu::testing {

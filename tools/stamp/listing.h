@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "launcher/launch_data_format.h"
+#include "launcher/rules/launch_data_format.h"
 
 namespace zorvu::stamp {
 

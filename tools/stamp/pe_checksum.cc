@@ -1,6 +1,6 @@
 #include "tools/stamp/pe_checksum.h"
 
-#include "launcher/pe_headers.h"
+#include "launcher/rules/pe_headers.h"
 
 namespace zorvu::stamp {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "launcher/launch_keys.h"
+#include "launcher/rules/launch_keys.h"
 
 namespace zorvu::stamp {
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "launcher/certificate_table.h"
+#include "launcher/rules/certificate_table.h"
 
 namespace zorvu::stamp {
 

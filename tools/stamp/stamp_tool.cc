@@ -1,6 +1,6 @@
 #include "tools/stamp/stamp_tool.h"
 
-#include "launcher/launch_data_format.h"
+#include "launcher/rules/launch_data_format.h"
 #include "tools/stamp/command_line.h"
 #include "tools/stamp/file_io.h"
 #include "tools/stamp/help_text.h"

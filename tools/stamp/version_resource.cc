@@ -12,7 +12,7 @@
 
 #include "src/main/cpp/text/utf16.h"
 #include "src/main/cpp/text/utf8.h"
-#include "launcher/pe_headers.h"
+#include "launcher/rules/pe_headers.h"
 
 namespace zorvu::stamp {
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "gtest/gtest.h"
-#include "launcher/manifest_format.h"
+#include "launcher/rules/manifest_format.h"
 #include "src/main/cpp/text/utf8.h"
 
 namespace zorvu::manifest {

@@ -194,9 +194,9 @@ TEST(Reference, ListsEveryMessageOfTheLauncherAndNoOther) {
 // the three there are take the formats that LauncherMessages reads apart.
 TEST(Reference, EveryReportNamesItsFormat) {
   const std::vector<std::string> expected = {
-      "launcher/executor.cc: Fail(file.unwritable_format, file.path.c_str());",
-      "launcher/junction_directory.cc: Fail(dir.unmade_format, error.c_str());",
-      "launcher/launch_data.cc: ReportError(ParseErrorFormat(error), "
+      "launcher/execute/executor.cc: Fail(file.unwritable_format, file.path.c_str());",
+      "launcher/execute/junction_directory.cc: Fail(dir.unmade_format, error.c_str());",
+      "launcher/observe/launch_data.cc: ReportError(ParseErrorFormat(error), "
       "BoundedText(bad_text).c_str());"};
   EXPECT_EQ(LauncherMessages().unread_calls, expected);
 }

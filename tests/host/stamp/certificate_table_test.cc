@@ -8,7 +8,7 @@
 #include <string>
 
 #include "gtest/gtest.h"
-#include "launcher/certificate_table.h"
+#include "launcher/rules/certificate_table.h"
 #include "tests/support/pe_image.h"
 
 namespace zorvu::launch_data {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "gtest/gtest.h"
-#include "launcher/launch_data_format.h"
+#include "launcher/rules/launch_data_format.h"
 
 namespace zorvu::launch_data {
 namespace {

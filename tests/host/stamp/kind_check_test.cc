@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "gtest/gtest.h"
-#include "launcher/java_text_rules.h"
-#include "launcher/launch_keys.h"
+#include "launcher/rules/java_text_rules.h"
+#include "launcher/rules/launch_keys.h"
 #include "tests/host/stamp/run_tool.h"
 
 namespace zorvu::stamp_test {
