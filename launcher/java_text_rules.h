@@ -5,7 +5,6 @@
 #ifndef LAUNCHER_JAVA_TEXT_RULES_H_
 #define LAUNCHER_JAVA_TEXT_RULES_H_
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
@@ -13,29 +12,39 @@
 
 namespace zorvu::launcher {
 
-// The pieces of value up to each separator: every separator ends a piece (so
-// empty pieces count), a final separator adds no empty piece, and an empty
-// value has none. Pieces are verbatim.
+namespace java_text_internal {
+
+// The pieces of value up to each separator, the empty ones only when asked:
+// one loop for both lists, without a pass that removes (docs/size.md).
 template <typename String>
-std::vector<String> SplitList(const String& value, typename String::value_type separator) {
+std::vector<String> Split(const String& value, typename String::value_type separator,
+                          bool keep_empty) {
   std::vector<String> pieces;
   size_t start = 0;
   while (start < value.size()) {
     size_t end = value.find(separator, start);
     if (end == String::npos) end = value.size();
-    pieces.push_back(value.substr(start, end - start));
+    if (keep_empty || end > start) pieces.push_back(value.substr(start, end - start));
     start = end + 1;
   }
   return pieces;
+}
+
+}  // namespace java_text_internal
+
+// The pieces of value up to each separator: every separator ends a piece (so
+// empty pieces count), a final separator adds no empty piece, and an empty
+// value has none. Pieces are verbatim.
+template <typename String>
+std::vector<String> SplitList(const String& value, typename String::value_type separator) {
+  return java_text_internal::Split(value, separator, true);
 }
 
 // The non-empty pieces of a list of JVM flags. An empty flag would reach java
 // as "" in front of the main class, and java takes it for the class.
 template <typename String>
 std::vector<String> SplitFlags(const String& value, typename String::value_type separator) {
-  std::vector<String> flags = SplitList(value, separator);
-  flags.erase(std::remove(flags.begin(), flags.end(), String()), flags.end());
-  return flags;
+  return java_text_internal::Split(value, separator, false);
 }
 
 // A decimal integer as strtol reads one: leading white space of the "C"
@@ -76,11 +85,13 @@ bool MatchFlagPrefix(const String& argument, const std::common_type_t<String>& p
   if (argument.size() < prefix.size() || argument.compare(0, prefix.size(), prefix) != 0) {
     return false;
   }
-  String rest = argument.substr(prefix.size());
-  if (rest.size() >= 2 && rest.front() == '"' && rest.back() == '"') {
-    rest = rest.substr(1, rest.size() - 2);
+  size_t begin = prefix.size();
+  size_t end = argument.size();
+  if (end - begin >= 2 && argument[begin] == '"' && argument[end - 1] == '"') {
+    ++begin;
+    --end;
   }
-  *value = rest;
+  value->assign(argument, begin, end - begin);
   return true;
 }
 
