@@ -31,8 +31,7 @@ bool JavaBinaryLauncher::ApplyWrapperFlag(const std::wstring& argument) {
   } else if (MatchFlag(argument, "--jvm_flag=", &value)) {
     if (!value.empty()) jvm_flags_cmdline.push_back(value);
   } else if (MatchFlag(argument, "--jvm_flags=", &value)) {
-    const std::vector<std::wstring> flags = SplitFlags(value, L' ');
-    jvm_flags_cmdline.insert(jvm_flags_cmdline.end(), flags.begin(), flags.end());
+    for (const std::wstring& flag : SplitFlags(value, L' ')) jvm_flags_cmdline.push_back(flag);
   } else if (argument == L"--singlejar") {
     singlejar = true;
   } else if (argument == L"--print_javabin") {
