@@ -58,17 +58,19 @@ bool ParseDecimalInt32(const String& text, int32_t* value) {
   auto is_space = [](Char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
   // 2^31: the magnitude of the most negative 32-bit value.
   constexpr int64_t kMaxMagnitude = int64_t{1} << 31;
+  // Read through the pointer: operator[] stays a call at -Oz (docs/size.md).
+  const Char* const units = text.data();
   size_t i = 0;
-  while (i < text.size() && is_space(text[i])) ++i;
+  while (i < text.size() && is_space(units[i])) ++i;
   bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-    negative = text[i] == '-';
+  if (i < text.size() && (units[i] == '+' || units[i] == '-')) {
+    negative = units[i] == '-';
     ++i;
   }
-  if (i == text.size() || !is_digit(text[i])) return false;
+  if (i == text.size() || !is_digit(units[i])) return false;
   int64_t magnitude = 0;
-  for (; i < text.size() && is_digit(text[i]); ++i) {
-    magnitude = magnitude * 10 + (text[i] - '0');
+  for (; i < text.size() && is_digit(units[i]); ++i) {
+    magnitude = magnitude * 10 + (units[i] - '0');
     if (magnitude > kMaxMagnitude) return false;
   }
   if (!negative && magnitude == kMaxMagnitude) return false;
@@ -87,7 +89,7 @@ bool MatchFlagPrefix(const String& argument, const std::common_type_t<String>& p
   }
   size_t begin = prefix.size();
   size_t end = argument.size();
-  if (end - begin >= 2 && argument[begin] == '"' && argument[end - 1] == '"') {
+  if (end - begin >= 2 && argument.data()[begin] == '"' && argument.data()[end - 1] == '"') {
     ++begin;
     --end;
   }

@@ -69,7 +69,7 @@ std::wstring BoundedLine(std::string_view line) {
     if (units > 0) {
       if (begin == 0) {
         prefix.resize(static_cast<size_t>(units));
-        MultiByteToWideChar(CP_UTF8, 0, bytes, length, &prefix[0], units);
+        MultiByteToWideChar(CP_UTF8, 0, bytes, length, prefix.data(), units);
         if (prefix.size() > kMaxQuotedUnits + 1) prefix.resize(kMaxQuotedUnits + 1);
       }
       total += static_cast<size_t>(units);

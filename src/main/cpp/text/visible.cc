@@ -89,9 +89,8 @@ void AppendVisibleUtf16(std::wstring_view units, std::wstring* out) {
     char32_t c = NextCodePoint(units, &i);
     // NextCodePoint gives U+FFFD for a lone surrogate; the unit itself is
     // what must stay distinguishable.
-    if (i == start + 1 && IsSurrogate(static_cast<char32_t>(units[start]))) {
-      c = static_cast<char32_t>(units[start]);
-    }
+    const char32_t first = static_cast<char32_t>(units.data()[start]);
+    if (i == start + 1 && IsSurrogate(first)) c = first;
     if (IsSurrogate(c) || IsShownEscaped(c)) {
       std::string bytes;
       AppendUtf8Bytes(c, &bytes);
