@@ -58,19 +58,19 @@ bool ParseDecimalInt32(const String& text, int32_t* value) {
   auto is_space = [](Char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
   // 2^31: the magnitude of the most negative 32-bit value.
   constexpr int64_t kMaxMagnitude = int64_t{1} << 31;
-  // Read through the pointer: operator[] stays a call at -Oz (docs/size.md).
-  const Char* const units = text.data();
-  size_t i = 0;
-  while (i < text.size() && is_space(units[i])) ++i;
+  // Walked by pointer: operator[] stays a call at -Oz (docs/size.md).
+  const Char* p = text.data();
+  const Char* const end = p + text.size();
+  while (p != end && is_space(*p)) ++p;
   bool negative = false;
-  if (i < text.size() && (units[i] == '+' || units[i] == '-')) {
-    negative = units[i] == '-';
-    ++i;
+  if (p != end && (*p == '+' || *p == '-')) {
+    negative = *p == '-';
+    ++p;
   }
-  if (i == text.size() || !is_digit(units[i])) return false;
+  if (p == end || !is_digit(*p)) return false;
   int64_t magnitude = 0;
-  for (; i < text.size() && is_digit(units[i]); ++i) {
-    magnitude = magnitude * 10 + (units[i] - '0');
+  for (; p != end && is_digit(*p); ++p) {
+    magnitude = magnitude * 10 + (*p - '0');
     if (magnitude > kMaxMagnitude) return false;
   }
   if (!negative && magnitude == kMaxMagnitude) return false;
