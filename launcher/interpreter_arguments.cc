@@ -3,7 +3,7 @@
 namespace zorvu::launcher {
 namespace {
 
-// Pushed one by one: a range insert is an instance of its own (docs/size.md).
+// One by one, for size (docs/size.md).
 void Append(std::vector<std::wstring>* to, const std::vector<std::wstring>& from,
             size_t first = 0) {
   for (size_t i = first; i < from.size(); ++i) to->push_back(from[i]);

@@ -14,8 +14,8 @@ namespace zorvu::launcher {
 
 namespace java_text_internal {
 
-// The pieces of value up to each separator, the empty ones only when asked:
-// one loop for both lists, without a pass that removes (docs/size.md).
+// The pieces of value up to each separator, the empty ones only when asked;
+// one loop serves both lists, for size (docs/size.md).
 template <typename String>
 std::vector<String> Split(const String& value, typename String::value_type separator,
                           bool keep_empty) {
@@ -58,7 +58,7 @@ bool ParseDecimalInt32(const String& text, int32_t* value) {
   auto is_space = [](Char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
   // 2^31: the magnitude of the most negative 32-bit value.
   constexpr int64_t kMaxMagnitude = int64_t{1} << 31;
-  // Walked by pointer: operator[] stays a call at -Oz (docs/size.md).
+  // By pointer, for size (docs/size.md).
   const Char* p = text.data();
   const Char* const end = p + text.size();
   while (p != end && is_space(*p)) ++p;

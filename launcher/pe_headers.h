@@ -30,8 +30,7 @@ constexpr size_t kChecksumInOptional = 64;
 bool ReadPeHeaders(const unsigned char* bytes, size_t count, PeHeaders* headers);
 
 // Little-endian fields; the caller checks that they lie within the bytes.
-// One load where the machine's order is the file's: the byte-wise form is a
-// function of its own at -Oz (docs/size.md).
+// One load where the machine's order is the file's, for size (docs/size.md).
 template <typename Unsigned>
 Unsigned PeUnsigned(const unsigned char* bytes, size_t at) {
   Unsigned value = 0;

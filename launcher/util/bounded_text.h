@@ -24,7 +24,7 @@ constexpr size_t kMaxQuotedUnits = 1000;
 // surrogate pair or a UTF-8 sequence stays whole.
 template <typename String>
 size_t BoundedCut(const String& text, size_t limit) {
-  const auto* const units = text.data();  // operator[] stays a call at -Oz (docs/size.md)
+  const auto* const units = text.data();  // for size (docs/size.md)
   size_t cut = limit;
   if (sizeof(typename String::value_type) == 1) {
     // Back to the lead byte of a sequence that the cut would split.

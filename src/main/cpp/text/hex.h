@@ -11,7 +11,7 @@ namespace internal {
 
 template <typename String>
 void AppendHexDigits(uint64_t value, const char* digits, int min_digits, String* out) {
-  // Made from the end, zeros included, then pushed in one loop (docs/size.md).
+  // From the end, zeros included, then one push loop, for size (docs/size.md).
   char text[16];
   int start = 16;
   do {

@@ -3,8 +3,7 @@
 namespace zorvu::text {
 namespace {
 
-// Read through the view's pointer: its operator[] stays a call at -Oz
-// (docs/size.md).
+// Read through data(), for size (docs/size.md).
 bool StartsPair(std::wstring_view text, size_t at) {
   const wchar_t* units = text.data();
   return IsHighSurrogate(units[at]) && at + 1 < text.size() && IsLowSurrogate(units[at + 1]);
