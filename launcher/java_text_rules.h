@@ -78,6 +78,18 @@ bool ParseDecimalInt32(const String& text, int32_t* value) {
   return true;
 }
 
+// *value is the rest of argument from begin, without a pair of surrounding
+// double quotes.
+template <typename String>
+void TakeFlagValue(const String& argument, size_t begin, String* value) {
+  size_t end = argument.size();
+  if (end - begin >= 2 && argument.data()[begin] == '"' && argument.data()[end - 1] == '"') {
+    ++begin;
+    --end;
+  }
+  value->assign(argument, begin, end - begin);
+}
+
 // True when argument begins with prefix; *value is then the rest, without a
 // pair of surrounding double quotes.
 // (The prefix's type is taken from the argument's, so that a literal fits.)
@@ -87,13 +99,7 @@ bool MatchFlagPrefix(const String& argument, const std::common_type_t<String>& p
   if (argument.size() < prefix.size() || argument.compare(0, prefix.size(), prefix) != 0) {
     return false;
   }
-  size_t begin = prefix.size();
-  size_t end = argument.size();
-  if (end - begin >= 2 && argument.data()[begin] == '"' && argument.data()[end - 1] == '"') {
-    ++begin;
-    --end;
-  }
-  value->assign(argument, begin, end - begin);
+  TakeFlagValue(argument, prefix.size(), value);
   return true;
 }
 
