@@ -8,10 +8,14 @@ namespace zorvu::launcher {
 namespace {
 
 // The prefixes are ASCII, so they are narrow text (docs/size.md).
+// MatchFlagPrefix with the prefix compared unit by unit, not widened first.
 bool MatchFlag(const std::wstring& argument, const char* prefix, std::wstring* value) {
-  std::wstring wide_prefix;
-  for (; *prefix != '\0'; ++prefix) wide_prefix.push_back(*prefix);
-  return MatchFlagPrefix(argument, wide_prefix, value);
+  const wchar_t* unit = argument.c_str();
+  for (const char* p = prefix; *p != '\0'; ++p, ++unit) {
+    if (*unit != static_cast<unsigned char>(*p)) return false;
+  }
+  TakeFlagValue(argument, static_cast<size_t>(unit - argument.c_str()), value);
+  return true;
 }
 
 }  // namespace
@@ -31,8 +35,7 @@ bool JavaBinaryLauncher::ApplyWrapperFlag(const std::wstring& argument) {
   } else if (MatchFlag(argument, "--jvm_flag=", &value)) {
     if (!value.empty()) jvm_flags_cmdline.push_back(value);
   } else if (MatchFlag(argument, "--jvm_flags=", &value)) {
-    const std::vector<std::wstring> flags = SplitFlags(value, L' ');
-    jvm_flags_cmdline.insert(jvm_flags_cmdline.end(), flags.begin(), flags.end());
+    for (const std::wstring& flag : SplitFlags(value, L' ')) jvm_flags_cmdline.push_back(flag);
   } else if (argument == L"--singlejar") {
     singlejar = true;
   } else if (argument == L"--print_javabin") {

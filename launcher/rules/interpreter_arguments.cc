@@ -3,8 +3,10 @@
 namespace zorvu::launcher {
 namespace {
 
-void Append(std::vector<std::wstring>* to, const std::vector<std::wstring>& from) {
-  to->insert(to->end(), from.begin(), from.end());
+// One by one, for size (docs/size.md).
+void Append(std::vector<std::wstring>* to, const std::vector<std::wstring>& from,
+            size_t first = 0) {
+  for (size_t i = first; i < from.size(); ++i) to->push_back(from[i]);
 }
 
 }  // namespace
@@ -12,9 +14,7 @@ void Append(std::vector<std::wstring>* to, const std::vector<std::wstring>& from
 std::vector<std::wstring> BashArguments(const std::wstring& script,
                                         const std::vector<std::wstring>& launcher_arguments) {
   std::vector<std::wstring> arguments = {L"-c", L"\"$0\" \"$@\"", script};
-  if (launcher_arguments.size() > 1) {
-    arguments.insert(arguments.end(), launcher_arguments.begin() + 1, launcher_arguments.end());
-  }
+  Append(&arguments, launcher_arguments, 1);
   return arguments;
 }
 

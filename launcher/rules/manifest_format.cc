@@ -174,7 +174,8 @@ uint64_t KeySet::HashKey(std::string_view key) {
 // an LF matters.
 ScanResult ScanManifest(std::string_view bytes, const KeySet& keys, Utf8Repair repair) {
   ScanResult result;
-  result.values.resize(keys.size());
+  // Made at its size rather than resized, for size (docs/size.md).
+  result.values = std::vector<std::optional<std::string_view>>(keys.size());
   size_t missing = keys.size();
   const bool repairs = repair != nullptr && keys.HasReplacementCharacter();
   const char* const end = bytes.data() + bytes.size();

@@ -5,8 +5,10 @@
 #ifndef LAUNCHER_RULES_PE_HEADERS_H_
 #define LAUNCHER_RULES_PE_HEADERS_H_
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace zorvu::launch_data {
 
@@ -28,11 +30,24 @@ constexpr size_t kChecksumInOptional = 64;
 bool ReadPeHeaders(const unsigned char* bytes, size_t count, PeHeaders* headers);
 
 // Little-endian fields; the caller checks that they lie within the bytes.
+// One load where the machine's order is the file's, for size (docs/size.md).
+template <typename Unsigned>
+Unsigned PeUnsigned(const unsigned char* bytes, size_t at) {
+  Unsigned value = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(&value, bytes + at, sizeof(value));
+  } else {
+    for (size_t i = sizeof(value); i > 0; --i) {
+      value = static_cast<Unsigned>(value << 8 | bytes[at + i - 1]);
+    }
+  }
+  return value;
+}
 inline uint32_t PeU16(const unsigned char* bytes, size_t at) {
-  return static_cast<uint32_t>(bytes[at] | (bytes[at + 1] << 8));
+  return PeUnsigned<uint16_t>(bytes, at);
 }
 inline uint32_t PeU32(const unsigned char* bytes, size_t at) {
-  return PeU16(bytes, at) | (PeU16(bytes, at + 2) << 16);
+  return PeUnsigned<uint32_t>(bytes, at);
 }
 
 }  // namespace zorvu::launch_data

@@ -16,29 +16,24 @@ constexpr uint32_t kVersion = 10;
 constexpr uint32_t kDosDate = (1 << 5) | 1;  // 1980-01-01; the time is 00:00
 constexpr uint32_t kDosDirectory = 0x10;
 
-void Put16(uint32_t value, std::string* out) {
-  out->push_back(static_cast<char>(value & 0xFF));
-  out->push_back(static_cast<char>((value >> 8) & 0xFF));
-}
-
-void Put32(uint32_t value, std::string* out) {
-  Put16(value & 0xFFFF, out);
-  Put16(value >> 16, out);
+// The field's bytes, little-endian.
+void Put(uint32_t value, int bytes, std::string* out) {
+  for (int i = 0; i < bytes; ++i) out->push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
 }
 
 // What the local and the central header share, from the version needed to
 // the extra field's length.
 void PutEntryFields(const StoredEntry& entry, uint32_t crc, std::string* out) {
-  Put16(kVersion, out);
-  Put16(0, out);  // flags
-  Put16(0, out);  // stored
-  Put16(0, out);  // time
-  Put16(kDosDate, out);
-  Put32(crc, out);
-  Put32(static_cast<uint32_t>(entry.data.size()), out);  // compressed
-  Put32(static_cast<uint32_t>(entry.data.size()), out);
-  Put16(static_cast<uint32_t>(entry.name.size()), out);
-  Put16(0, out);  // extra field
+  Put(kVersion, 2, out);
+  Put(0, 2, out);  // flags
+  Put(0, 2, out);  // stored
+  Put(0, 2, out);  // time
+  Put(kDosDate, 2, out);
+  Put(crc, 4, out);
+  Put(static_cast<uint32_t>(entry.data.size()), 4, out);  // compressed
+  Put(static_cast<uint32_t>(entry.data.size()), 4, out);
+  Put(static_cast<uint32_t>(entry.name.size()), 2, out);
+  Put(0, 2, out);  // extra field
 }
 
 }  // namespace
@@ -48,32 +43,32 @@ std::string StoredZip(std::initializer_list<StoredEntry> entries) {
   for (const StoredEntry& entry : entries) {
     const uint32_t crc = Crc32(entry.data);
     const uint32_t offset = static_cast<uint32_t>(zip.size());
-    Put32(kLocalHeader, &zip);
+    Put(kLocalHeader, 4, &zip);
     PutEntryFields(entry, crc, &zip);
     zip.append(entry.name);
     zip.append(entry.data);
 
-    Put32(kCentralHeader, &central);
-    Put16(kVersion, &central);  // made by
+    Put(kCentralHeader, 4, &central);
+    Put(kVersion, 2, &central);  // made by
     PutEntryFields(entry, crc, &central);
-    Put16(0, &central);  // comment
-    Put16(0, &central);  // disk
-    Put16(0, &central);  // internal attributes
+    Put(0, 2, &central);  // comment
+    Put(0, 2, &central);  // disk
+    Put(0, 2, &central);  // internal attributes
     const bool directory = !entry.name.empty() && entry.name.back() == '/';
-    Put32(directory ? kDosDirectory : 0, &central);
-    Put32(offset, &central);
+    Put(directory ? kDosDirectory : 0, 4, &central);
+    Put(offset, 4, &central);
     central.append(entry.name);
   }
   const uint32_t central_offset = static_cast<uint32_t>(zip.size());
   zip.append(central);
-  Put32(kEndRecord, &zip);
-  Put16(0, &zip);  // this disk
-  Put16(0, &zip);  // the central directory's disk
-  Put16(static_cast<uint32_t>(entries.size()), &zip);  // on this disk
-  Put16(static_cast<uint32_t>(entries.size()), &zip);
-  Put32(static_cast<uint32_t>(central.size()), &zip);
-  Put32(central_offset, &zip);
-  Put16(0, &zip);  // comment
+  Put(kEndRecord, 4, &zip);
+  Put(0, 2, &zip);                                      // this disk
+  Put(0, 2, &zip);                                      // the central directory's disk
+  Put(static_cast<uint32_t>(entries.size()), 2, &zip);  // on this disk
+  Put(static_cast<uint32_t>(entries.size()), 2, &zip);
+  Put(static_cast<uint32_t>(central.size()), 4, &zip);
+  Put(central_offset, 4, &zip);
+  Put(0, 2, &zip);  // comment
   return zip;
 }
 

@@ -69,7 +69,7 @@ std::wstring BoundedLine(std::string_view line) {
     if (units > 0) {
       if (begin == 0) {
         prefix.resize(static_cast<size_t>(units));
-        MultiByteToWideChar(CP_UTF8, 0, bytes, length, &prefix[0], units);
+        MultiByteToWideChar(CP_UTF8, 0, bytes, length, prefix.data(), units);
         if (prefix.size() > kMaxQuotedUnits + 1) prefix.resize(kMaxQuotedUnits + 1);
       }
       total += static_cast<size_t>(units);
@@ -106,14 +106,14 @@ ManifestStatus ManifestMap::Load(ManifestReader manifest_reader,
     // Copied, not moved, for size (docs/size.md).
     if (std::optional<std::string> key = KeyOf(path)) wanted_keys.push_back(*key);
   }
-  keys = manifest::KeySet(wanted_keys);
-  values = std::vector<std::optional<std::string>>(keys.size());
+  keys.emplace(wanted_keys);
+  values = std::vector<std::optional<std::string>>(keys->size());
   bool bad = false;
   bool too_big = false;
   size_t lines = 0;  // in the pieces before
   const ManifestStatus status = reader([&](std::string_view piece) {
     has_lines = has_lines || !piece.empty();
-    const manifest::ScanResult scan = manifest::ScanManifest(piece, keys, RepairUtf8);
+    const manifest::ScanResult scan = manifest::ScanManifest(piece, *keys, RepairUtf8);
     if (!scan.ok) {
       bad_line->text = BoundedLine(scan.bad_line);
       bad_line->number = lines + scan.lines + 1;
@@ -142,7 +142,7 @@ std::optional<std::wstring> ManifestMap::Find(const std::wstring& runfiles_path)
   if (!key || !has_lines) return std::nullopt;
   const std::optional<std::string>* value = nullptr;
   std::optional<std::string> read_again;
-  const size_t index = keys.Find(*key);
+  const size_t index = keys->Find(*key);
   if (index != manifest::KeySet::kNone) {
     value = &values[index];
   } else {

@@ -84,7 +84,8 @@ class ManifestMap {
   ManifestReader reader;
   CannotHoldHandler on_cannot_hold = nullptr;
   const void* context = nullptr;
-  manifest::KeySet keys;
+  // Made in place by Load, for size (docs/size.md).
+  std::optional<manifest::KeySet> keys;
   std::vector<std::optional<std::string>> values;  // UTF-8, by index in keys
   bool has_lines = false;
 };

@@ -24,18 +24,19 @@ constexpr size_t kMaxQuotedUnits = 1000;
 // surrogate pair or a UTF-8 sequence stays whole.
 template <typename String>
 size_t BoundedCut(const String& text, size_t limit) {
+  const auto* const units = text.data();  // for size (docs/size.md)
   size_t cut = limit;
   if (sizeof(typename String::value_type) == 1) {
     // Back to the lead byte of a sequence that the cut would split.
     size_t back = cut;
-    while (back > 0 && cut - back < 3 && (static_cast<unsigned char>(text[back]) & 0xC0) == 0x80) {
+    while (back > 0 && cut - back < 3 && (static_cast<unsigned char>(units[back]) & 0xC0) == 0x80) {
       --back;
     }
-    const unsigned lead = static_cast<unsigned char>(text[back]);
+    const unsigned lead = static_cast<unsigned char>(units[back]);
     const size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
     if (back < cut && back + length > cut) cut = back;
   } else {
-    if (text::IsHighSurrogate(text[cut - 1]) && text::IsLowSurrogate(text[cut])) --cut;
+    if (text::IsHighSurrogate(units[cut - 1]) && text::IsLowSurrogate(units[cut])) --cut;
   }
   return cut;
 }

@@ -11,20 +11,21 @@ namespace internal {
 
 template <typename String>
 void AppendHexDigits(uint64_t value, const char* digits, int min_digits, String* out) {
-  char reversed[16];
-  int count = 0;
+  // From the end, zeros included, then one push loop, for size (docs/size.md).
+  char text[16];
+  int start = 16;
   do {
-    reversed[count++] = digits[value & 0xF];
+    text[--start] = digits[value & 0xF];
     value >>= 4;
   } while (value != 0);
-  for (int i = count; i < min_digits; ++i) out->push_back('0');
-  while (count > 0) out->push_back(reversed[--count]);
+  while (start > 0 && 16 - start < min_digits) text[--start] = '0';
+  for (; start < 16; ++start) out->push_back(text[start]);
 }
 
 }  // namespace internal
 
 // Without "0x": the digits without leading zeros, padded with zeros to
-// min_digits.
+// min_digits (at most 16).
 template <typename String>
 void AppendHex(uint64_t value, String* out, int min_digits = 1) {
   internal::AppendHexDigits(value, "0123456789abcdef", min_digits, out);

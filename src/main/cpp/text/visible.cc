@@ -35,19 +35,17 @@ size_t ValidSequenceLength(std::string_view bytes) {
 }
 
 char32_t DecodeValid(std::string_view sequence) {
-  const auto byte = [&](size_t i) {
-    return static_cast<char32_t>(static_cast<unsigned char>(sequence[i]));
-  };
+  const auto* b = reinterpret_cast<const unsigned char*>(sequence.data());
   switch (sequence.size()) {
     case 1:
-      return byte(0);
+      return b[0];
     case 2:
-      return ((byte(0) & 0x1F) << 6) | (byte(1) & 0x3F);
+      return ((b[0] & 0x1Fu) << 6) | (b[1] & 0x3Fu);
     case 3:
-      return ((byte(0) & 0x0F) << 12) | ((byte(1) & 0x3F) << 6) | (byte(2) & 0x3F);
+      return ((b[0] & 0x0Fu) << 12) | ((b[1] & 0x3Fu) << 6) | (b[2] & 0x3Fu);
     default:
-      return ((byte(0) & 0x07) << 18) | ((byte(1) & 0x3F) << 12) | ((byte(2) & 0x3F) << 6) |
-             (byte(3) & 0x3F);
+      return ((b[0] & 0x07u) << 18) | ((b[1] & 0x3Fu) << 12) | ((b[2] & 0x3Fu) << 6) |
+             (b[3] & 0x3Fu);
   }
 }
 
@@ -91,9 +89,8 @@ void AppendVisibleUtf16(std::wstring_view units, std::wstring* out) {
     char32_t c = NextCodePoint(units, &i);
     // NextCodePoint gives U+FFFD for a lone surrogate; the unit itself is
     // what must stay distinguishable.
-    if (i == start + 1 && IsSurrogate(static_cast<char32_t>(units[start]))) {
-      c = static_cast<char32_t>(units[start]);
-    }
+    const char32_t first = static_cast<char32_t>(units.data()[start]);
+    if (i == start + 1 && IsSurrogate(first)) c = first;
     if (IsSurrogate(c) || IsShownEscaped(c)) {
       std::string bytes;
       AppendUtf8Bytes(c, &bytes);
