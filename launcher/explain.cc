@@ -7,7 +7,7 @@
 #include "launcher/util/bounded_text.h"
 #include "launcher/util/env.h"
 #include "launcher/util/error_reporting.h"
-#include "launcher/util/format_text.h"
+#include "launcher/format_text.h"
 #include "src/main/cpp/text/visible.h"
 #include "src/main/cpp/util/strings.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstdarg>
 
-#include "launcher/util/format_text.h"
+#include "launcher/format_text.h"
 
 namespace zorvu::launcher {
 

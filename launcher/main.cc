@@ -8,7 +8,7 @@
 #include "launcher/execute/launch_removals.h"
 #include "launcher/execute/executor.h"
 #include "launcher/explain.h"
-#include "launcher/observe/explain_launch_data.h"
+#include "launcher/explain_launch_data.h"
 #include "launcher/observe/launch_data.h"
 #include "launcher/rules/launch_keys.h"
 #include "launcher/observe/launch_inputs.h"

@@ -11,7 +11,7 @@
 #include <utility>
 
 #include "launcher/util/failure_box.h"
-#include "launcher/util/format_text.h"
+#include "launcher/format_text.h"
 #include "src/main/cpp/util/system_message.h"
 
 namespace zorvu::launcher {

@@ -1,6 +1,6 @@
 // The launcher's own message formatter: each form it knows, and what it does
 // with the forms it does not.
-#include "launcher/util/format_text.h"
+#include "launcher/format_text.h"
 
 #include <functional>
 #include <ostream>

@@ -11,8 +11,8 @@
 //
 // A null string argument is written as "(null)", as the C runtimes do. Any
 // other % is written as it stands, so that a mistake shows in the message.
-#ifndef LAUNCHER_UTIL_FORMAT_TEXT_H_
-#define LAUNCHER_UTIL_FORMAT_TEXT_H_
+#ifndef LAUNCHER_FORMAT_TEXT_H_
+#define LAUNCHER_FORMAT_TEXT_H_
 
 #include <cstdarg>
 #include <string>
@@ -31,4 +31,4 @@ void AppendFormattedV(const Char* format, va_list args, std::wstring* out);
 
 }  // namespace zorvu::launcher
 
-#endif  // LAUNCHER_UTIL_FORMAT_TEXT_H_
+#endif  // LAUNCHER_FORMAT_TEXT_H_

@@ -1,6 +1,6 @@
 // The records of a launch, as the launch explanation shows them.
-#ifndef LAUNCHER_OBSERVE_EXPLAIN_LAUNCH_DATA_H_
-#define LAUNCHER_OBSERVE_EXPLAIN_LAUNCH_DATA_H_
+#ifndef LAUNCHER_EXPLAIN_LAUNCH_DATA_H_
+#define LAUNCHER_EXPLAIN_LAUNCH_DATA_H_
 
 #include "launcher/observe/launch_data.h"
 
@@ -12,4 +12,4 @@ void ExplainLaunchData(const LaunchInfoMap& launch_info);
 
 }  // namespace zorvu::launcher
 
-#endif  // LAUNCHER_OBSERVE_EXPLAIN_LAUNCH_DATA_H_
+#endif  // LAUNCHER_EXPLAIN_LAUNCH_DATA_H_

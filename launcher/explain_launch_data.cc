@@ -1,4 +1,4 @@
-#include "launcher/observe/explain_launch_data.h"
+#include "launcher/explain_launch_data.h"
 
 #include <cstdint>
 #include <string>

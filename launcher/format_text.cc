@@ -1,4 +1,4 @@
-#include "launcher/util/format_text.h"
+#include "launcher/format_text.h"
 
 #include <cstddef>
 #include <cstdint>
