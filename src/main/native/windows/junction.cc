@@ -95,8 +95,8 @@ struct ReparseBuffer {
   alignas(8) uint8_t bytes[kReparseBufferSize];
 };
 
-JunctionResult CompareExistingJunction(const Attempt& attempt, HANDLE handle) {
-  ReparseBuffer buffer;
+JunctionResult CompareExistingJunction(const Attempt& attempt, HANDLE handle,
+                                       ReparseBuffer& buffer) {
   DWORD returned = 0;
   if (!attempt.calls.device_io_control(handle, FSCTL_GET_REPARSE_POINT, nullptr, 0, buffer.bytes,
                                        sizeof(buffer.bytes), &returned, nullptr)) {
@@ -107,8 +107,7 @@ JunctionResult CompareExistingJunction(const Attempt& attempt, HANDLE handle) {
                                                                     : JunctionResult::OtherTarget;
 }
 
-JunctionResult MakeJunction(const Attempt& attempt, HANDLE handle) {
-  ReparseBuffer buffer;
+JunctionResult MakeJunction(const Attempt& attempt, HANDLE handle, ReparseBuffer& buffer) {
   const size_t size = BuildJunctionReparseData(attempt.target, buffer.bytes);
   DWORD returned = 0;
   if (attempt.calls.device_io_control(handle, FSCTL_SET_REPARSE_POINT, buffer.bytes,
@@ -135,9 +134,13 @@ JunctionResult InspectOpenedName(const Attempt& attempt, HANDLE handle, bool cre
   if (attrs == INVALID_FILE_ATTRIBUTES) {
     return FailWithCode(attempt, kLineAttributes, "GetFileInformationByHandle", ::GetLastError());
   }
-  if ((attrs & FILE_ATTRIBUTE_REPARSE_POINT) != 0) return CompareExistingJunction(attempt, handle);
+  // One buffer for either use, for size (docs/size.md).
+  ReparseBuffer buffer;
+  if ((attrs & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+    return CompareExistingJunction(attempt, handle, buffer);
+  }
   if (!created) return JunctionResult::NotAJunction;
-  if ((attrs & FILE_ATTRIBUTE_DIRECTORY) != 0) return MakeJunction(attempt, handle);
+  if ((attrs & FILE_ATTRIBUTE_DIRECTORY) != 0) return MakeJunction(attempt, handle, buffer);
   std::string message = "attrs=0x";
   text::AppendHex(attrs, &message, 8);
   return Fail(attempt.error, kLineNotDirectory, "GetFileInformationByHandle", attempt.name,
