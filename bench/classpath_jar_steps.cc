@@ -62,13 +62,14 @@ int wmain(int argc, wchar_t** argv) {
   const std::wstring work = argv[1];
   const std::vector<std::wstring> entries = MakeClasspathEntries(work + L"\\cp", count);
   std::wstring jar_dir;
-  NormalizeForComparison(work, &jar_dir);
+  Status failure;
+  NormalizeForComparison(work, &jar_dir, &failure);
   std::vector<std::wstring> windows(count), comparable(count), relative(count), absolute(count);
   std::vector<std::string> escaped(count);
 
   printf("the classpath jar's steps, %zu entries, best of 7 rounds:\n", count);
   Time("Windows form (one conversion)", count, [&] {
-    for (size_t i = 0; i < count; ++i) WindowsFormOrReport(entries[i], &windows[i]);
+    for (size_t i = 0; i < count; ++i) WindowsForm(entries[i], &windows[i], &failure);
   });
   Time("comparable form (ASCII lower case)", count, [&] {
     for (size_t i = 0; i < count; ++i) {
@@ -77,7 +78,7 @@ int wmain(int argc, wchar_t** argv) {
     }
   });
   Time("relative to the jar's directory", count, [&] {
-    for (size_t i = 0; i < count; ++i) RelativePathFrom(comparable[i], jar_dir, &relative[i]);
+    for (size_t i = 0; i < count; ++i) RelativePathFrom(comparable[i], jar_dir, &relative[i], &failure);
   });
   Time("Class-Path spelling", count, [&] {
     for (size_t i = 0; i < count; ++i) escaped[i] = EscapeClasspathEntry(relative[i]);
@@ -110,7 +111,7 @@ int wmain(int argc, wchar_t** argv) {
     }
   });
   Time("  the whole conversion again (before: twice)", count, [&] {
-    for (const std::wstring& entry : entries) RequireAbsoluteWindowsPath(entry.c_str());
+    for (const std::wstring& entry : entries) AbsoluteWindowsPath(entry, &failure);
   });
   std::string attribute = "Class-Path:";
   for (const std::string& value : escaped) attribute += ' ' + value;
@@ -123,7 +124,7 @@ int wmain(int argc, wchar_t** argv) {
 
   // Named as the launcher names it: lower case, beside the launcher.
   std::wstring junction_dir;
-  NormalizeForComparison(work + L"\\app.exe.j-abcdefghij", &junction_dir);
+  NormalizeForComparison(work + L"\\app.exe.j-abcdefghij", &junction_dir, &failure);
   Time("junction directory: an old one looked for", 0,
        [&] { RemoveJunctionDirectory(junction_dir); });
   const std::wstring junction_absolute = mintu_util::AbsoluteOfWindowsPath(junction_dir);

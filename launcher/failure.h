@@ -12,8 +12,12 @@ namespace zorvu::launcher {
 
 using ExitStatus = uint32_t;
 
+// What begins each of the launcher's failure lines.
+inline constexpr wchar_t kErrorPrefix[] = L"LAUNCHER ERROR: ";
+
 struct Failure {
-  // The text after "LAUNCHER ERROR: ", without the closing line feed.
+  // The text after "LAUNCHER ERROR: ", without the closing line feed; a
+  // failure with a cause (After) holds the cause's line first.
   std::wstring message;
   ExitStatus exit_code = 1;
 };
@@ -22,6 +26,7 @@ struct Failure {
 // (util/format_text.h): wide, or ASCII whose bytes become characters.
 template <typename Char>
 Failure Fail(const Char* format, ...);
+
 
 // A failure kept on the heap, or none: a step that went well carries one
 // null pointer, and its end is one test and no string's (docs/size.md).
@@ -91,6 +96,15 @@ class [[nodiscard]] Status {
  private:
   HeldFailure failure_;
 };
+
+// The failure of one of the launcher's formats, as Fail makes it, into *status:
+// one call at the failing step.
+template <typename Char>
+void FailInto(Status* status, const Char* format, ...);
+
+// Adds to the failure in *status (there must be one) the line of the
+// failure it led to: an ASCII text, reported after the cause's line.
+void AppendReport(Status* status, const char* line);
 
 }  // namespace zorvu::launcher
 

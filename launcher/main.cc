@@ -15,6 +15,8 @@
 #include "launcher/plan/plan_launch.h"
 #include "launcher/util/error_reporting.h"
 #include "launcher/util/paths.h"
+#include "src/main/cpp/text/decimal.h"
+#include "src/main/cpp/util/exit_codes.h"
 #include "src/main/cpp/util/file_windows.h"
 #include "zorvu/version.h"
 
@@ -29,23 +31,37 @@ ExitStatus Report(const Failure& failure) {
 }
 
 // Empty when the system cannot tell.
-std::wstring OwnPath() {
+std::wstring OwnPath(Status* failure) {
   std::unique_ptr<wchar_t[]> buffer(new wchar_t[kOwnPathBufferSize]());
   const DWORD length = GetModuleFileNameW(nullptr, buffer.get(), kOwnPathBufferSize);
   if (length == 0 || length >= kOwnPathBufferSize) return std::wstring();
-  return LongFormPath(std::wstring(buffer.get(), length));
+  return LongFormPath(std::wstring(buffer.get(), length), failure);
+}
+
+// The launcher's own path and the launch data it carries; what stops the
+// launch before them in *failure.
+void ObserveOwnFile(std::wstring* own_path, LaunchInfoMap* launch_info, Status* failure) {
+  *own_path = OwnPath(failure);
+  if (*failure) return;
+  if (own_path->empty()) {
+    *failure = Fail("Failed to obtain executable filename");
+    return;
+  }
+  Explain("executable: %ls", *own_path);
+  if (!LaunchBlockReader::LoadLaunchInfo(*own_path, launch_info, failure)) {
+    AppendReport(failure, "Failed to parse launch info.");
+  }
 }
 
 ExitStatus Main(int argc, wchar_t* argv[]) {
   StartExplaining();
   Explain("launcher version " ZORVU_VERSION);
-  std::wstring own_path = OwnPath();
-  if (own_path.empty()) return Report(Fail("Failed to obtain executable filename"));
-  Explain("executable: %ls", own_path);
-
+  std::wstring own_path;
   LaunchInfoMap launch_info;
-  if (!LaunchBlockReader::LoadLaunchInfo(own_path, &launch_info)) {
-    return Report(Fail("Failed to parse launch info."));
+  {
+    Status failure;
+    ObserveOwnFile(&own_path, &launch_info, &failure);
+    if (failure) return Report(*failure);
   }
   ExplainLaunchData(launch_info);
   auto binary_type = launch_info.find(launch_data::kBinaryType);
@@ -55,12 +71,22 @@ ExitStatus Main(int argc, wchar_t* argv[]) {
   const Planner planner = PlannerFor(binary_type->second);
   if (!planner) return Report(Fail("Unknown binary type, cannot launch anything."));
 
+  uint32_t error = 0;
+  std::wstring working_directory = mintu_util::WorkingDirectoryW(&error);
+  if (working_directory.empty()) {
+    // The path library's own line: no prefix, standard error only.
+    std::wstring line = L"FATAL: GetCurrentDirectoryW failed (error ";
+    text::AppendDecimal(error, &line);
+    line += L")\n";
+    WriteErrorText(line);
+    return mintu_util::kExitFileSystemFailure;
+  }
   RunId run_id;
   const LaunchInputs inputs{std::move(own_path),
                             std::vector<std::wstring>(argv, argv + argc),
                             launch_info,
                             ObserveEnvironment(),
-                            mintu_util::WorkingDirectoryW(),
+                            std::move(working_directory),
                             DiskFileQuery(),
                             run_id};
   ExplanationLines explanation;

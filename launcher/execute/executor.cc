@@ -84,7 +84,7 @@ bool EndOf(const ChildOutcome& outcome, const std::wstring& command_line, ExitSt
 // that the system's search, which looks in the working directory, never
 // runs; the command line keeps the name as it was.
 ChildOutcome RunProgram(const ProcessCalls& calls, const LaunchPlan& plan, wchar_t* command_line,
-                        Subsystem subsystem) {
+                        Subsystem subsystem, Status* failure) {
   const std::wstring& executable = plan.executable;
   const std::wstring block = ChildEnvironmentBlock(plan.environment);
   const wchar_t* environment = block.empty() ? nullptr : block.c_str();
@@ -92,7 +92,8 @@ ChildOutcome RunProgram(const ProcessCalls& calls, const LaunchPlan& plan, wchar
     return RunChild(calls, nullptr, command_line, environment, plan.console_window, subsystem);
   }
   std::wstring application;
-  if (!FindBareProgram(executable, ChildSearchPath(plan.environment), &application)) {
+  if (!FindBareProgram(executable, ChildSearchPath(plan.environment), &application, failure)) {
+    if (*failure) return NotStarted();
     Explain("search: no %ls in the launcher's directory, the system directories or PATH",
             executable);
     SetLastError(ERROR_FILE_NOT_FOUND);  // what the system's own search reports
@@ -116,7 +117,13 @@ bool StartAndWait(const ProcessCalls& calls, const LaunchPlan& plan,
   removals->ExplainRemovals();
   Explain("command line: %ls", command_line.c_str());
   const ULONGLONG start_time = Explaining() ? GetTickCount64() : 0;
-  const ChildOutcome outcome = RunProgram(calls, plan, command_line.data(), subsystem);
+  Status search_failure;
+  const ChildOutcome outcome =
+      RunProgram(calls, plan, command_line.data(), subsystem, &search_failure);
+  if (search_failure) {
+    *failure = std::move(*search_failure);
+    return false;
+  }
   ExplainOutcome(outcome, start_time);
   return EndOf(outcome, command_line, status, failure);
 }

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "launcher/rules/program_search.h"
-#include "launcher/util/files.h"
+#include "launcher/observe/file_query.h"
 #include "launcher/util/paths.h"
 #include "src/main/cpp/util/wide_buffer.h"
 
@@ -35,7 +35,7 @@ std::wstring SystemNamedDirectory(mintu_util::WideBufferCall call) {
 }  // namespace
 
 bool FindBareProgram(const std::wstring& name, const std::wstring& search_path,
-                     std::wstring* path) {
+                     std::wstring* path, Status* failure) {
   ProgramSearchPlaces places;
   places.launcher_directory = LauncherDirectory();
   places.system_directory = SystemNamedDirectory(
@@ -44,7 +44,9 @@ bool FindBareProgram(const std::wstring& name, const std::wstring& search_path,
       [](wchar_t* buffer, DWORD size) { return DWORD{GetWindowsDirectoryW(buffer, size)}; });
   places.path = search_path;
   for (const std::wstring& candidate : ProgramSearchCandidates(name, places)) {
-    if (IsFileOnDisk(candidate.c_str())) {
+    const PathKind kind = DiskFileQuery().kind_of(candidate, failure);
+    if (*failure) return false;
+    if (kind == PathKind::kFile) {
       *path = candidate;
       return true;
     }

@@ -5,12 +5,15 @@
 
 #include <string>
 
+#include "launcher/failure.h"
+
 namespace zorvu::launcher {
 
-// The first candidate that is a file, or false when none is. search_path is
+// The first candidate that is a file, or false when none is, or when a
+// candidate has no absolute form (*failure then says so). search_path is
 // PATH as the child will see it.
 bool FindBareProgram(const std::wstring& name, const std::wstring& search_path,
-                     std::wstring* path);
+                     std::wstring* path, Status* failure);
 
 }  // namespace zorvu::launcher
 

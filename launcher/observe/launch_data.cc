@@ -75,48 +75,51 @@ bool ReadTrailer(HANDLE file, int64_t data_end, int64_t* n) {
 
 // The trailer is outside data: check it against the file before trusting it
 // with a seek or an allocation.
-bool CheckBlockLength(int64_t n, int64_t data_end) {
+bool CheckBlockLength(int64_t n, int64_t data_end, Status* failure) {
   if (n == 0) {
-    ReportError("No data appended, cannot launch anything!");
+    FailInto(failure, "No data appended, cannot launch anything!");
     return false;
   }
   if (n < 0 || n > data_end - static_cast<int64_t>(kTrailerSize)) {
-    ReportError("Invalid launch data length %hs in a binary of %llu bytes",
+    FailInto(failure, "Invalid launch data length %hs in a binary of %llu bytes",
                 text::SignedDecimalText(n).c_str(), static_cast<unsigned long long>(data_end));
     return false;
   }
   return true;
 }
 
-bool ReadAndParseBlock(HANDLE file, int64_t data_end, int64_t n, LaunchInfoMap* launch_info) {
+bool ReadAndParseBlock(HANDLE file, int64_t data_end, int64_t n, LaunchInfoMap* launch_info,
+                       Status* failure) {
   std::unique_ptr<char[]> block(new (std::nothrow) char[static_cast<size_t>(n)]);
   if (!block) {
-    ReportError("Cannot allocate %llu bytes for the launch data",
+    FailInto(failure, "Cannot allocate %llu bytes for the launch data",
                 static_cast<unsigned long long>(n));
     return false;
   }
   if (!ReadAt(file, static_cast<uint64_t>(data_end - n) - kTrailerSize, block.get(),
               static_cast<uint64_t>(n))) {
-    ReportError("Cannot read launch data from the binary");
+    FailInto(failure, "Cannot read launch data from the binary");
     return false;
   }
-  return LaunchBlockReader::ParseLaunchBlock(block.get(), n, launch_info);
+  return LaunchBlockReader::ParseLaunchBlock(block.get(), n, launch_info, failure);
 }
 
 // data_end: where the trailer ends, the end of the file unless a
 // certificate table follows.
-bool LoadBlockEndingAt(HANDLE file, int64_t data_end, LaunchInfoMap* launch_info) {
+bool LoadBlockEndingAt(HANDLE file, int64_t data_end, LaunchInfoMap* launch_info,
+                       Status* failure) {
   if (data_end < static_cast<int64_t>(kTrailerSize)) {
-    ReportError("The binary is too short to hold launch data: %llu bytes",
+    FailInto(failure, "The binary is too short to hold launch data: %llu bytes",
                 static_cast<unsigned long long>(data_end));
     return false;
   }
   int64_t n = 0;
   if (!ReadTrailer(file, data_end, &n)) {
-    ReportError("Cannot read launch data from the binary");
+    FailInto(failure, "Cannot read launch data from the binary");
     return false;
   }
-  return CheckBlockLength(n, data_end) && ReadAndParseBlock(file, data_end, n, launch_info);
+  return CheckBlockLength(n, data_end, failure) &&
+         ReadAndParseBlock(file, data_end, n, launch_info, failure);
 }
 
 const char* ParseErrorFormat(ParseError error) {
@@ -135,41 +138,44 @@ const char* ParseErrorFormat(ParseError error) {
 
 }  // namespace
 
-bool LaunchBlockReader::LoadLaunchInfo(const std::wstring& own_path, LaunchInfoMap* launch_info) {
-  std::wstring path = RequireAbsoluteWindowsPath(own_path.c_str());
+bool LaunchBlockReader::LoadLaunchInfo(const std::wstring& own_path, LaunchInfoMap* launch_info,
+                                       Status* failure) {
+  std::wstring path = AbsoluteWindowsPath(own_path, failure);
+  if (*failure) return false;
   ScopedHandle file = OpenShared(path);
   if (!file.IsValid()) {
-    ReportError("Cannot open the binary to read launch data");
+    FailInto(failure, "Cannot open the binary to read launch data");
     return false;
   }
   LARGE_INTEGER size;
   CertificateTable table;
   if (!GetFileSizeEx(file.Get(), &size) || !LocateTable(file.Get(), size.QuadPart, &table)) {
-    ReportError("Cannot read launch data from the binary");
+    FailInto(failure, "Cannot read launch data from the binary");
     return false;
   }
   if (table.kind == CertificateTableKind::kInvalid) {
-    ReportError("Invalid certificate table at offset %lu, size %lu, in a binary of %llu bytes",
+    FailInto(failure, "Invalid certificate table at offset %lu, size %lu, in a binary of %llu bytes",
                 static_cast<unsigned long>(table.offset), static_cast<unsigned long>(table.size),
                 static_cast<unsigned long long>(size.QuadPart));
     return false;
   }
   const int64_t data_end =
       static_cast<int64_t>(launch_data::LaunchDataEnd(table, static_cast<uint64_t>(size.QuadPart)));
-  if (LoadBlockEndingAt(file.Get(), data_end, launch_info)) return true;
+  if (LoadBlockEndingAt(file.Get(), data_end, launch_info, failure)) return true;
   if (table.kind != CertificateTableKind::kNone) {
     // Another writer's block that was not padded: the signer's zeros then
     // sit between the trailer and the table.
-    ReportError(
-        "The binary is signed; its launch data may not be 8-byte aligned: stamp it "
-        "with the stamp tool, then sign it");
+    AppendReport(failure,
+                 "The binary is signed; its launch data may not be 8-byte aligned: stamp it "
+                 "with the stamp tool, then sign it");
   }
   return false;
 }
 
-bool LaunchBlockReader::ParseLaunchBlock(const char* bytes, int64_t n, LaunchInfoMap* launch_info) {
+bool LaunchBlockReader::ParseLaunchBlock(const char* bytes, int64_t n, LaunchInfoMap* launch_info,
+                                         Status* failure) {
   if (n < 0) {
-    ReportError("Invalid launch data length %hs", text::SignedDecimalText(n).c_str());
+    FailInto(failure, "Invalid launch data length %hs", text::SignedDecimalText(n).c_str());
     return false;
   }
   auto insert = [launch_info](std::string key, std::string value) {
@@ -179,7 +185,7 @@ bool LaunchBlockReader::ParseLaunchBlock(const char* bytes, int64_t n, LaunchInf
   std::string bad_text;
   ParseError error = launch_data::ParseRecords(bytes, static_cast<size_t>(n), insert, &bad_text);
   if (error == ParseError::kNone) return true;
-  ReportError(ParseErrorFormat(error), BoundedText(bad_text).c_str());
+  FailInto(failure, ParseErrorFormat(error), BoundedText(bad_text).c_str());
   return false;
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "launcher/failure.h"
 #include "launcher/observe/launch_info_map.h"
 
 namespace zorvu::launcher {
@@ -13,10 +14,11 @@ class LaunchBlockReader {
  public:
   // Reads the PE headers (to find a signature's certificate table, which
   // the data then ends before), the trailer and the block; never the rest.
-  // On failure writes one "LAUNCHER ERROR: " line (two for a signed file)
-  // and returns false.
-  static bool LoadLaunchInfo(const std::wstring& own_path, LaunchInfoMap* launch_info);
-  static bool ParseLaunchBlock(const char* bytes, int64_t n, LaunchInfoMap* launch_info);
+  // False, with what is wrong in *failure (two lines for a signed file).
+  static bool LoadLaunchInfo(const std::wstring& own_path, LaunchInfoMap* launch_info,
+                             Status* failure);
+  static bool ParseLaunchBlock(const char* bytes, int64_t n, LaunchInfoMap* launch_info,
+                               Status* failure);
 };
 
 }  // namespace zorvu::launcher

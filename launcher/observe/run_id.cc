@@ -7,7 +7,7 @@ namespace {
 
 constexpr size_t kRunIdLength = 10;
 
-std::wstring DrawFromSystem() { return MakeRandomName(kRunIdLength); }
+std::wstring DrawFromSystem(Status* failure) { return MakeRandomName(kRunIdLength, failure); }
 
 }  // namespace
 

@@ -6,19 +6,23 @@
 
 #include <string>
 
+#include "launcher/failure.h"
+
 namespace zorvu::launcher {
 
 class RunId {
  public:
-  using Draw = std::wstring (*)();
+  // Empty, with the reason in *failure, when there is no name to draw.
+  using Draw = std::wstring (*)(Status* failure);
   // The system's random source.
   RunId();
   // Tests give names of their own.
   explicit RunId(Draw draw) : draw(draw) {}
 
-  // The same name each time.
-  const std::wstring& Get() {
-    if (name.empty()) name = draw();
+  // The same name each time; empty, with the reason in *failure, when the
+  // source fails.
+  const std::wstring& Get(Status* failure) {
+    if (name.empty()) name = draw(failure);
     return name;
   }
 

@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "launcher/plan/java_launcher.h"
-#include "launcher/util/error_reporting.h"
 #include "launcher/util/paths.h"
 #include "src/main/cpp/util/file_windows.h"
 #include "src/main/cpp/util/strings.h"
@@ -17,10 +16,7 @@ std::wstring JavaBinaryLauncher::CreateClasspathFlagFile(const std::wstring& cla
   std::wstring text = L"\"" + classpath + L"\"\n";
   // java's argument-file parser treats a backslash inside quotes as an escape.
   std::replace(text.begin(), text.end(), L'\\', L'/');
-  std::string bytes;
-  if (!mintu_util::TryWstringToCstring(text, &bytes, nullptr)) {
-    ReportErrorAndExit("Couldn't convert classpath to UTF-8: %ls", text.c_str());
-  }
+  std::string bytes = mintu_util::WstringToCstring(text);
   // Only the closing line feed becomes CR LF; the classpath goes in unchanged.
   // A CR goes in before the last byte, without a general insertion.
   const char last = bytes.back();

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "launcher/plan/java_launcher.h"
-#include "launcher/util/error_reporting.h"
 #include "launcher/util/files.h"
 #include "launcher/util/paths.h"
 #include "src/main/cpp/text/ascii.h"
@@ -59,7 +58,7 @@ class JunctionSet {
 // An absolute entry in its Windows form, made relative to jar_dir, through a
 // junction when it lies on another drive.
 bool RelativeToJarDir(const std::wstring& windows, const std::wstring& jar_dir,
-                      JunctionSet* junctions, std::wstring* relative) {
+                      JunctionSet* junctions, std::wstring* relative, Status* reason) {
   std::wstring path = windows;
   // The comparable form, as NormalizeForComparison makes it.
   text::LowerAsciiInPlace(&path);
@@ -67,22 +66,22 @@ bool RelativeToJarDir(const std::wstring& windows, const std::wstring& jar_dir,
     path = JoinWithBackslash(junctions->JunctionTo(PathWithoutLastComponent(path)),
                              LastPathComponent(path));
   }
-  return RelativePathFrom(path, jar_dir, relative);
+  return RelativePathFrom(path, jar_dir, relative, reason);
 }
 
 // One entry as the Class-Path attribute spells it, appended to *attribute
-// after a space; false when an absolute entry has no such spelling (the
-// reason is reported).
+// after a space; false, with the reason, when an absolute entry has no such
+// spelling.
 bool AppendClasspathValue(const std::wstring& entry, const std::wstring& jar_dir,
-                          JunctionSet* junctions, std::string* attribute) {
+                          JunctionSet* junctions, std::string* attribute, Status* reason) {
   // One call of the escape, for size (docs/size.md).
   const bool absolute = mintu_util::IsAbsolutePathW(entry);
   // One conversion serves the comparable form and the directory query: the
   // system's query is most of an entry's cost, the conversion the most of
   // the rest.
   std::wstring windows, relative;
-  if (absolute && !(WindowsFormOrReport(entry, &windows) &&
-                    RelativeToJarDir(windows, jar_dir, junctions, &relative))) {
+  if (absolute && !(WindowsForm(entry, &windows, reason) &&
+                    RelativeToJarDir(windows, jar_dir, junctions, &relative, reason))) {
     return false;
   }
   const std::string value = EscapeClasspathEntry(absolute ? relative : entry);
@@ -98,16 +97,19 @@ bool AppendClasspathValue(const std::wstring& entry, const std::wstring& jar_dir
 std::wstring JavaBinaryLauncher::CreateClasspathJar(const std::wstring& classpath,
                                                     LaunchFiles* files) {
   const std::wstring jar_dir = GetManifestJarDir(own_stem);
+  if (Failed()) return jar_dir;
   std::string attribute = "Class-Path:";
   // Made, with its junctions, by the executor, which removes one of the same
   // name first.
   JunctionDirectory junctions;
   junctions.path = GetJunctionBaseDir();
+  if (Failed()) return jar_dir;
   junctions.unmade_format = "CreateClasspathJar failed: %ls";
   JunctionSet set(&junctions);
   for (const std::wstring& entry : SplitList(classpath, L';')) {
-    if (!AppendClasspathValue(entry, jar_dir, &set, &attribute)) {
-      ReportErrorAndExit("CreateClasspathJar failed");
+    if (!AppendClasspathValue(entry, jar_dir, &set, &attribute, FailureSlot())) {
+      AppendReport(FailureSlot(), "CreateClasspathJar failed");
+      return jar_dir;
     }
   }
 
@@ -125,10 +127,11 @@ std::wstring JavaBinaryLauncher::GetManifestJarDir(const std::wstring& path) con
   // A launcher in a drive root: "C:" alone would be relative to that drive's
   // working directory, so the root keeps its separator.
   if (!dir.empty() && !mintu_util::IsRootPathW(dir)) dir.pop_back();
-  if (!mintu_util::IsAbsolutePathW(path))
-    dir = JoinWithBackslash(mintu_util::WorkingDirectoryW(), dir);
+  if (!mintu_util::IsAbsolutePathW(path)) dir = JoinWithBackslash(WorkingDirectory(), dir);
   std::wstring normalized;
-  if (!NormalizeForComparison(dir, &normalized)) ReportErrorAndExit("GetManifestJarDir Failed");
+  if (!NormalizeForComparison(dir, &normalized, FailureSlot())) {
+    AppendReport(FailureSlot(), "GetManifestJarDir Failed");
+  }
   return normalized;
 }
 
@@ -137,8 +140,8 @@ std::wstring JavaBinaryLauncher::GetJunctionBaseDir() const {
   path += L".j-";
   path += RunId();
   std::wstring normalized;
-  if (!NormalizeForComparison(path, &normalized)) {
-    ReportErrorAndExit("Failed to get normalized junction base directory.");
+  if (!Failed() && !NormalizeForComparison(path, &normalized, FailureSlot())) {
+    AppendReport(FailureSlot(), "Failed to get normalized junction base directory.");
   }
   return normalized;
 }

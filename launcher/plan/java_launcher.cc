@@ -40,7 +40,7 @@ std::optional<int32_t> JavaBinaryLauncher::GetJavaVersion() const {
   return version;
 }
 
-const std::wstring& JavaBinaryLauncher::RunId() const { return GetRunId().Get(); }
+const std::wstring& JavaBinaryLauncher::RunId() const { return GetRunId().Get(FailureSlot()); }
 
 std::wstring JavaBinaryLauncher::RunFilePath(const wchar_t* suffix) const {
   std::wstring path = own_stem;
@@ -115,11 +115,13 @@ std::wstring JavaBinaryLauncher::ShortenClasspath(const std::wstring& classpath,
   if (Failed()) return classpath;
   if (java_version && *java_version > 8) {
     const std::wstring flag_file = CreateClasspathFlagFile(classpath, files);
+    if (Failed()) return classpath;
     Explain("classpath: %zu characters, over the limit %d, java_version %d: flag file %ls",
             classpath.size(), classpath_limit, *java_version, flag_file);
     return L"@" + flag_file;
   }
   const std::wstring jar = CreateClasspathJar(classpath, files);
+  if (Failed()) return classpath;
   if (Explaining()) {
     Explain("classpath: %zu characters, over the limit %d, java_version %ls: classpath jar %ls",
             classpath.size(), classpath_limit,

@@ -42,6 +42,8 @@ class BinaryLauncherBase {
   Result<LaunchPlan> Stopped() const;
   // Keeps failure: the plan stops here.
   void Stop(Failure&& failure) const;
+  // Where a step that reports into a Status keeps its failure.
+  Status* FailureSlot() const { return &failure; }
 
   std::wstring RequireLaunchInfo(const char* key) const;
   std::wstring LaunchInfoOrEmpty(const char* key) const;
@@ -53,6 +55,7 @@ class BinaryLauncherBase {
   PathKind KindOf(const std::wstring& path) const;
 
   const std::wstring& GetOwnPath() const { return inputs.own_path; }
+  const std::wstring& WorkingDirectory() const { return inputs.working_directory; }
   const std::vector<std::wstring>& GetArguments() const { return inputs.arguments; }
   const ObservedEnvironment& Environment() const { return inputs.environment; }
   RunId& GetRunId() const { return inputs.run_id; }

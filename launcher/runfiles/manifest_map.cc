@@ -36,21 +36,6 @@ bool CanAllocate(size_t bytes) {
 
 HoldCheck hold_check = CanAllocate;
 
-bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
-
-// Where a chunk of text from begin, of at most limit bytes, ends so that
-// converting chunk by chunk gives what converting the whole does: before a
-// byte that is not a continuation byte, or after six continuation bytes, past
-// the end of any sequence a decoder reads.
-size_t ChunkEnd(std::string_view text, size_t begin, size_t limit) {
-  if (text.size() - begin <= limit) return text.size();
-  const size_t end = begin + limit;
-  for (size_t back = 0; back < 7; ++back) {
-    if (!IsContinuationByte(text[end - back])) return end - back;
-  }
-  return end;
-}
-
 constexpr size_t kFirstChunk = size_t{16} << 10;  // more than enough for the units shown
 constexpr size_t kCountChunk = size_t{1} << 20;
 
@@ -62,7 +47,7 @@ std::wstring BoundedLine(std::string_view line) {
   std::wstring prefix;
   size_t total = 0;
   for (size_t begin = 0; begin < line.size();) {
-    const size_t end = ChunkEnd(line, begin, begin == 0 ? kFirstChunk : kCountChunk);
+    const size_t end = mintu_util::PieceEnd(line, begin, begin == 0 ? kFirstChunk : kCountChunk);
     const char* const bytes = line.data() + begin;
     const int length = static_cast<int>(end - begin);
     const int units = MultiByteToWideChar(CP_UTF8, 0, bytes, length, nullptr, 0);

@@ -67,8 +67,8 @@ std::wstring GetRunfilesDir(const LaunchInputs& inputs, Status* failure) {
     dir = std::move(absolute);
   }
   std::wstring normalized;
-  if (!NormalizeForComparison(dir, &normalized)) {
-    *failure = Fail("GetRunfilesDir Failed");
+  if (!NormalizeForComparison(dir, &normalized, failure)) {
+    AppendReport(failure, "GetRunfilesDir Failed");
     return normalized;
   }
   if (Explaining()) {

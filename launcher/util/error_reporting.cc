@@ -10,6 +10,7 @@
 #include <cwchar>
 #include <utility>
 
+#include "launcher/failure.h"
 #include "launcher/util/failure_box.h"
 #include "launcher/format_text.h"
 #include "src/main/cpp/util/system_message.h"
@@ -17,7 +18,6 @@
 namespace zorvu::launcher {
 namespace {
 
-constexpr wchar_t kErrorPrefix[] = L"LAUNCHER ERROR: ";
 
 std::wstring* held_text = nullptr;
 
@@ -93,14 +93,6 @@ void ReportError(const Char* format, ...) {
   va_end(args);
 }
 
-template <typename Char>
-void ReportErrorAndExit(const Char* format, ...) {
-  va_list args;
-  va_start(args, format);
-  WriteFailure(format, args);
-  va_end(args);
-  std::exit(1);
-}
 
 void WriteErrorText(const std::wstring& text) {
   if (held_text != nullptr) {
@@ -147,10 +139,8 @@ void EndWithInternalFailure() {
 }
 
 template void ReportError(const char* format, ...);
-template void ReportErrorAndExit(const char* format, ...);
 template bool PrintToStdout(const char* format, ...);
 template void ReportError(const wchar_t* format, ...);
-template void ReportErrorAndExit(const wchar_t* format, ...);
 template bool PrintToStdout(const wchar_t* format, ...);
 
 std::string LastErrorText() {

@@ -16,8 +16,6 @@ namespace zorvu::launcher {
 // Each format is wide or ASCII (format_text.h).
 template <typename Char>
 void ReportError(const Char* format, ...);
-template <typename Char>
-[[noreturn]] void ReportErrorAndExit(const Char* format, ...);
 // The same report for a message already made (a Failure's, failure.h).
 void ReportErrorText(const std::wstring& message);
 // Ends the run as an uncaught exception did: one internal-failure line,

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "launcher/util/files_internal.h"
-#include "launcher/util/paths.h"
+#include "src/main/cpp/util/file_windows.h"
 #include "src/main/cpp/util/file_contents.h"
 #include "src/main/cpp/util/scoped_handle.h"
 
@@ -15,8 +15,12 @@ namespace {
 
 // GetFileAttributesW does not follow reparse points: a junction is a directory
 // even when its target is gone.
+// A path without an absolute form has nothing at it.
 DWORD AttributesOf(const wchar_t* path, AttributesCall get_attributes) {
-  return get_attributes(RequireAbsoluteWindowsPath(path).c_str());
+  std::wstring absolute;
+  return mintu_util::MakeAbsoluteWindowsPath(path, &absolute, nullptr)
+             ? get_attributes(absolute.c_str())
+             : INVALID_FILE_ATTRIBUTES;
 }
 
 }  // namespace
@@ -38,9 +42,10 @@ bool RemoveWith(const wchar_t* path, RemovalCall remove) {
   BOOL removed;
   DWORD error;
   {
-    const std::wstring absolute = RequireAbsoluteWindowsPath(path);
-    removed = remove(absolute.c_str());
-    error = GetLastError();
+    std::wstring absolute;
+    const bool named = mintu_util::MakeAbsoluteWindowsPath(path, &absolute, nullptr);
+    removed = named && remove(absolute.c_str());
+    error = named ? GetLastError() : static_cast<DWORD>(ERROR_BAD_PATHNAME);
   }
   // Freeing the path may touch the last error; callers describe the removal's.
   SetLastError(error);

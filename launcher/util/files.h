@@ -1,5 +1,6 @@
 // File-system tests and removals. Each turns its argument into the absolute
-// prefixed form first and ends the run when that is impossible.
+// prefixed form first; a path that has none has nothing at it and cannot be
+// removed (ERROR_BAD_PATHNAME).
 #ifndef LAUNCHER_UTIL_FILES_H_
 #define LAUNCHER_UTIL_FILES_H_
 

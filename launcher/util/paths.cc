@@ -3,7 +3,6 @@
 #include <wchar.h>
 
 #include <cstddef>
-#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -36,16 +35,6 @@ std::wstring AbsoluteWindowsPath(const std::wstring& path, Status* failure) {
   return result;
 }
 
-std::wstring RequireAbsoluteWindowsPath(const wchar_t* path) {
-  Status failure;
-  std::wstring absolute = AbsoluteWindowsPath(path, &failure);
-  if (failure) {
-    ReportErrorText(failure->message);
-    std::exit(1);
-  }
-  return absolute;
-}
-
 std::wstring LastPathComponent(const std::wstring& path) {
   const size_t separator = path.find_last_of(L"\\/");
   return separator == std::wstring::npos ? path : path.substr(separator + 1);
@@ -64,8 +53,9 @@ std::wstring StripExeSuffix(const std::wstring& path) {
   return HasExeSuffix(path) ? path.substr(0, path.size() - kExeSuffixLength) : path;
 }
 
-std::wstring LongFormPath(const std::wstring& path) {
-  const std::wstring absolute = RequireAbsoluteWindowsPath(path.c_str());
+std::wstring LongFormPath(const std::wstring& path, Status* failure) {
+  const std::wstring absolute = AbsoluteWindowsPath(path, failure);
+  if (*failure) return absolute;
   std::unique_ptr<wchar_t[]> long_form;
   const std::wstring error = zorvu::windows::GetLongPath(absolute.c_str(), &long_form);
   if (!error.empty() || !long_form) {
@@ -78,33 +68,34 @@ std::wstring LongFormPath(const std::wstring& path) {
   return mintu_util::SkipLongPathPrefix(long_form.get());
 }
 
-bool WindowsFormOrReport(const std::wstring& path, std::wstring* result) {
+bool WindowsForm(const std::wstring& path, std::wstring* result, Status* failure) {
   std::string error;
   if (!mintu_util::AsWindowsPath(path, result, &error)) {
-    ReportError("Failed to normalize %ls: %hs", path.c_str(), error.c_str());
+    FailInto(failure, "Failed to normalize %ls: %hs", path.c_str(), error.c_str());
     return false;
   }
   return true;
 }
 
-bool NormalizeForComparison(const std::wstring& path, std::wstring* result) {
-  if (!WindowsFormOrReport(path, result)) return false;
+bool NormalizeForComparison(const std::wstring& path, std::wstring* result, Status* failure) {
+  if (!WindowsForm(path, result, failure)) return false;
   // Only ASCII capitals: the comparable form must not depend on a locale.
   text::LowerAsciiInPlace(result);
   return true;
 }
 
-bool RelativePathFrom(const std::wstring& path, const std::wstring& base, std::wstring* result) {
+bool RelativePathFrom(const std::wstring& path, const std::wstring& base, std::wstring* result,
+                      Status* failure) {
   const bool path_is_absolute = mintu_util::IsAbsolutePathW(path);
   if (path_is_absolute != mintu_util::IsAbsolutePathW(base)) {
-    ReportError(
+    FailInto(failure,
         "Cannot calculate relative path from an absolute and a non-absolute path.\n"
         "path = %ls\nbase = %ls",
         path.c_str(), base.c_str());
     return false;
   }
   if (path_is_absolute && path[0] != base[0]) {
-    ReportError(
+    FailInto(failure,
         "Cannot calculate relative path from absolute path under different drives.\n"
         "path = %ls\nbase = %ls",
         path.c_str(), base.c_str());

@@ -12,19 +12,22 @@ namespace zorvu::launcher {
 // MakeAbsoluteWindowsPath; empty, with the failure "Couldn't convert ..." in
 // *failure, when it cannot be made.
 std::wstring AbsoluteWindowsPath(const std::wstring& path, Status* failure);
-// The same, ending the run with that failure.
-std::wstring RequireAbsoluteWindowsPath(const wchar_t* path);
 std::wstring LastPathComponent(const std::wstring& path);
 std::wstring PathWithoutLastComponent(const std::wstring& path);
 std::wstring EnsureExeSuffix(const std::wstring& path);
 std::wstring StripExeSuffix(const std::wstring& path);
 // Absolute, 8.3 names expanded, no long-path prefix.
-std::wstring LongFormPath(const std::wstring& path);
-// Windows form, A-Z lowered. Reports "Failed to normalize ..." on failure.
-bool NormalizeForComparison(const std::wstring& path, std::wstring* result);
+// A failure of the absolute form goes to *failure; one of the expansion is
+// reported, and the run goes on.
+std::wstring LongFormPath(const std::wstring& path, Status* failure);
+// Windows form, A-Z lowered; false with "Failed to normalize ..." in
+// *failure when there is none.
+bool NormalizeForComparison(const std::wstring& path, std::wstring* result, Status* failure);
 // NormalizeForComparison without the lowering.
-bool WindowsFormOrReport(const std::wstring& path, std::wstring* result);
-bool RelativePathFrom(const std::wstring& path, const std::wstring& base, std::wstring* result);
+bool WindowsForm(const std::wstring& path, std::wstring* result, Status* failure);
+// False, with the reason in *failure, for paths of two kinds or drives.
+bool RelativePathFrom(const std::wstring& path, const std::wstring& base, std::wstring* result,
+                      Status* failure);
 
 }  // namespace zorvu::launcher
 

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <string>
 
-#include "launcher/util/error_reporting.h"
 #include "launcher/util/random_name_internal.h"
 #include "src/main/cpp/text/decimal.h"
 
@@ -33,24 +32,27 @@ bool DrawFromSystem(uint32_t* value, std::string* reason) {
 
 namespace internal {
 
-std::wstring MakeNameOrExit(size_t length, DrawFunction draw) {
-  // The launcher has no other source to fall back on.
-  auto next = [draw] {
-    uint32_t value = 0;
+std::wstring MakeNameWith(size_t length, DrawFunction draw, Status* failure) {
+  // The launcher has no other source to fall back on. After a failure the
+  // draws give a value that the index never rejects, so the name ends.
+  auto next = [draw, failure] {
+    uint32_t value = ~uint32_t{0};
     std::string reason;
-    if (!draw(&value, &reason)) {
-      ReportErrorAndExit("Failed to draw a random name: %hs", reason.c_str());
+    if (!*failure && !draw(&value, &reason)) {
+      FailInto(failure, "Failed to draw a random name: %hs", reason.c_str());
     }
     return value;
   };
-  return MakeNameFrom(length, next);
+  std::wstring name = MakeNameFrom(length, next);
+  if (*failure) name.clear();
+  return name;
 }
 
 }  // namespace internal
 
-std::wstring MakeRandomName(size_t length) {
+std::wstring MakeRandomName(size_t length, Status* failure) {
   if (length == 0) return std::wstring();
-  return internal::MakeNameOrExit(length, DrawFromSystem);
+  return internal::MakeNameWith(length, DrawFromSystem, failure);
 }
 
 }  // namespace zorvu::launcher

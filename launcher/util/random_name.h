@@ -5,11 +5,14 @@
 #include <cstddef>
 #include <string>
 
+#include "launcher/failure.h"
+
 namespace zorvu::launcher {
 
 // length characters from the 62 ASCII letters and digits, drawn without bias
 // from the operating system's random source.
-std::wstring MakeRandomName(size_t length);
+// Empty, with the reason in *failure, when the source fails.
+std::wstring MakeRandomName(size_t length, Status* failure);
 
 }  // namespace zorvu::launcher
 

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "launcher/failure.h"
+
 namespace zorvu::launcher::internal {
 
 // ASCII, so narrow (docs/size.md).
@@ -40,9 +42,9 @@ std::wstring MakeNameFrom(size_t length, Draw& draw) {
 // the source fails.
 using DrawFunction = bool (*)(uint32_t* value, std::string* reason);
 
-// A name drawn from draw; a failure of the source ends the run with one
-// "LAUNCHER ERROR: " line and exit code 1.
-std::wstring MakeNameOrExit(size_t length, DrawFunction draw);
+// A name drawn from draw; empty, with "Failed to draw a random name: ..." in
+// *failure, when the source fails: no partial name.
+std::wstring MakeNameWith(size_t length, DrawFunction draw, Status* failure);
 
 }  // namespace zorvu::launcher::internal
 

@@ -237,5 +237,20 @@ TEST_F(ChildProcessTest, MissingInterpreterIsReportedWithTheSystemError) {
   EXPECT_EQ(r.exit_code, 2u);
 }
 
+// The search takes PATH from outside: an entry the launcher cannot make
+// absolute stops the launch with the conversion's message, at the search.
+TEST_F(ChildProcessTest, SearchPathEntryWithoutAnAbsoluteFormStopsTheLaunch) {
+  const std::wstring tool = Stamp(L"tool.exe", {{"binary_type", "Bash"},
+                                                {"workspace_name", "ws"},
+                                                {"symlink_runfiles_enabled", "0"},
+                                                {"bash_bin_path", "bash.exe"},
+                                                {"bash_file_rlocationpath", "ws/t.sh"}});
+  const ProcessResult r = Run(tool, {}, {{L"PATH", L"\\\\server\\share\\bin"}});
+  EXPECT_EQ(r.err,
+            "LAUNCHER ERROR: Couldn't convert \\\\server\\share\\bin\\bash.exe to absolute "
+            "Windows path: network paths are unsupported\r\n");
+  EXPECT_EQ(r.exit_code, 1u);
+}
+
 }  // namespace
 }  // namespace zorvu::testing

@@ -14,6 +14,7 @@
 
 #include "gtest/gtest.h"
 #include "launcher/rules/certificate_table.h"
+#include "launcher/util/error_reporting.h"
 #include "launcher/observe/launch_data.h"
 #include "src/main/cpp/util/scoped_handle.h"
 #include "tests/support/pe_image.h"
@@ -24,6 +25,8 @@ namespace {
 
 using launcher::LaunchBlockReader;
 using launcher::LaunchInfoMap;
+using launcher::ReportErrorText;
+using launcher::Status;
 using mintu_util::ScopedHandle;
 
 constexpr wchar_t kInputVariable[] = L"LAUNCH_DATA_TEST_INPUT";
@@ -67,18 +70,26 @@ std::wstring InputFromEnvironment() {
   std::exit(result ? 0 : 1);
 }
 
+// What stopped the read, reported as the entry point reports it.
+bool Reported(bool ok, const Status& failure) {
+  if (failure) ReportErrorText(failure->message);
+  return ok;
+}
+
 CHILD_CASE(ParseBlockFromFile) {
   std::string block = ReadFileBytes(InputFromEnvironment());
   LaunchInfoMap launch_info;
+  Status failure;
   bool ok = LaunchBlockReader::ParseLaunchBlock(block.data(), static_cast<int64_t>(block.size()),
-                                                &launch_info);
-  PrintMapAndExit(launch_info, ok);
+                                                &launch_info, &failure);
+  PrintMapAndExit(launch_info, Reported(ok, failure));
 }
 
 CHILD_CASE(LoadLaunchInfoOfFile) {
   LaunchInfoMap launch_info;
-  bool ok = LaunchBlockReader::LoadLaunchInfo(InputFromEnvironment(), &launch_info);
-  PrintMapAndExit(launch_info, ok);
+  Status failure;
+  bool ok = LaunchBlockReader::LoadLaunchInfo(InputFromEnvironment(), &launch_info, &failure);
+  PrintMapAndExit(launch_info, Reported(ok, failure));
 }
 
 ProcessResult RunWithInput(const char* child_case, const std::wstring& input) {
@@ -180,7 +191,8 @@ INSTANTIATE_TEST_SUITE_P(Blocks, ParseLaunchBlockTest, ::testing::ValuesIn(kBloc
 TEST(ParseLaunchBlock, ValuesArriveAsUtf16) {
   LaunchInfoMap launch_info;
   std::string block("p=J\xc3\xb6rg\xe4\xb8\xad\xf0\x9f\x98\x80\0bad=\xff\0", 20);
-  ASSERT_TRUE(LaunchBlockReader::ParseLaunchBlock(block.data(), 20, &launch_info));
+  Status failure;
+  ASSERT_TRUE(LaunchBlockReader::ParseLaunchBlock(block.data(), 20, &launch_info, &failure));
   // Malformed UTF-8 is not fatal: the conversion makes U+FFFD of it.
   EXPECT_EQ(launch_info, (LaunchInfoMap{{"p", L"J\u00f6rg\u4e2d\U0001F600"}, {"bad", L"\ufffd"}}));
 }
@@ -202,7 +214,8 @@ TEST(ParseLaunchBlock, NeverReadsPastTheBlock) {
     block.copy(start, block.size());
     LaunchInfoMap launch_info;
     const int64_t n = static_cast<int64_t>(block.size());
-    EXPECT_TRUE(LaunchBlockReader::ParseLaunchBlock(start, n, &launch_info));
+    Status failure;
+    EXPECT_TRUE(LaunchBlockReader::ParseLaunchBlock(start, n, &launch_info, &failure));
     EXPECT_EQ(launch_info.size(), 1u);
   }
   VirtualFree(pages, 0, MEM_RELEASE);
@@ -210,13 +223,16 @@ TEST(ParseLaunchBlock, NeverReadsPastTheBlock) {
 
 TEST(ParseLaunchBlock, TakesOnlyTheFirstNBytes) {
   LaunchInfoMap launch_info;
-  ASSERT_TRUE(LaunchBlockReader::ParseLaunchBlock("k=12345", 3, &launch_info));
+  Status failure;
+  ASSERT_TRUE(LaunchBlockReader::ParseLaunchBlock("k=12345", 3, &launch_info, &failure));
   EXPECT_EQ(launch_info, (LaunchInfoMap{{"k", L"1"}}));
 }
 
 CHILD_CASE(ParseNegativeLength) {
   LaunchInfoMap launch_info;
-  PrintMapAndExit(launch_info, LaunchBlockReader::ParseLaunchBlock("k=v", -1, &launch_info));
+  Status failure;
+  const bool ok = LaunchBlockReader::ParseLaunchBlock("k=v", -1, &launch_info, &failure);
+  PrintMapAndExit(launch_info, Reported(ok, failure));
 }
 
 TEST(ParseLaunchBlock, NegativeLengthIsRefused) {
@@ -338,7 +354,8 @@ TEST(LoadLaunchInfo, NonAsciiPathWithForwardSlashes) {
     if (c == L'\\') c = L'/';
   }
   LaunchInfoMap launch_info;
-  ASSERT_TRUE(LaunchBlockReader::LoadLaunchInfo(slashed, &launch_info));
+  Status failure;
+  ASSERT_TRUE(LaunchBlockReader::LoadLaunchInfo(slashed, &launch_info, &failure));
   EXPECT_EQ(launch_info, (LaunchInfoMap{{"binary_type", L"Bash"}, {"workspace_name", L"main"}}));
 }
 
@@ -349,13 +366,13 @@ struct UnconvertibleCase {
 
 CHILD_CASE(LoadLaunchInfoOfPathOnly) {
   LaunchInfoMap launch_info;
-  bool ok = LaunchBlockReader::LoadLaunchInfo(InputFromEnvironment(), &launch_info);
-  std::fprintf(stderr, "returned %d\n", ok ? 1 : 0);  // never reached
-  std::exit(2);
+  Status failure;
+  bool ok = LaunchBlockReader::LoadLaunchInfo(InputFromEnvironment(), &launch_info, &failure);
+  std::exit(Reported(ok, failure) ? 2 : 1);
 }
 
-// The path conversion ends the run itself, with its own message.
-TEST(LoadLaunchInfo, UnconvertiblePathEndsTheRun) {
+// The path conversion's own message is the whole failure.
+TEST(LoadLaunchInfo, UnconvertiblePathIsTheFailure) {
   const UnconvertibleCase cases[] = {
       {L"/usr/bin/tool.exe",
        "LAUNCHER ERROR: Couldn't convert /usr/bin/tool.exe to absolute Windows path: Unix-style "
@@ -380,7 +397,8 @@ TEST(LoadLaunchInfo, ReadsWhileAnotherHandleWrites) {
                                   FILE_ATTRIBUTE_NORMAL, nullptr));
   ASSERT_TRUE(writer.IsValid());
   LaunchInfoMap launch_info;
-  ASSERT_TRUE(LaunchBlockReader::LoadLaunchInfo(path, &launch_info));
+  Status failure;
+  ASSERT_TRUE(LaunchBlockReader::LoadLaunchInfo(path, &launch_info, &failure));
   EXPECT_EQ(launch_info.size(), 2u);
 }
 
@@ -415,7 +433,8 @@ TEST(LoadLaunchInfo, ReadsOnlyTheHeadersTheTrailerAndTheBlock) {
   ASSERT_EQ(GetLastError(), static_cast<DWORD>(ERROR_LOCK_VIOLATION));
 
   LaunchInfoMap launch_info;
-  EXPECT_TRUE(LaunchBlockReader::LoadLaunchInfo(path, &launch_info));
+  Status failure;
+  EXPECT_TRUE(LaunchBlockReader::LoadLaunchInfo(path, &launch_info, &failure));
   EXPECT_EQ(launch_info.size(), 2u);
 }
 

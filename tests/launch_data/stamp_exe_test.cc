@@ -16,6 +16,7 @@ namespace {
 
 using launcher::LaunchBlockReader;
 using launcher::LaunchInfoMap;
+using launcher::Status;
 
 std::string Trailer(int64_t n) {
   std::string bytes;
@@ -99,7 +100,8 @@ TEST_F(StampExeTest, LauncherReaderTakesBackWhatTheToolWrote) {
   EXPECT_EQ(r.err, "stamp: warning: a Python target does not read the key \"lines\"\r\n");
 
   LaunchInfoMap launch_info;
-  ASSERT_TRUE(LaunchBlockReader::LoadLaunchInfo(out, &launch_info));
+  Status failure;
+  ASSERT_TRUE(LaunchBlockReader::LoadLaunchInfo(out, &launch_info, &failure));
   EXPECT_EQ(launch_info, (LaunchInfoMap{{"binary_type", L"Python"},
                                         {"workspace_name", L"x=y"},
                                         {"python_file_short_path", L""},

@@ -56,17 +56,6 @@ CHILD_CASE(ReportLastErrorZero) {
               LastErrorText().c_str());
 }
 
-CHILD_CASE(ReportAndExit) {
-  ReportErrorAndExit(L"fatal %ls %hs", L"\u00c4", "x");
-  std::fputs("returned", stdout);
-}
-
-CHILD_CASE(ReportAndExitFlushesStdout) {
-  // Buffered on a pipe: only the C runtime's normal exit writes it out.
-  std::fputs("buffered", stdout);
-  ReportErrorAndExit(L"stop");
-}
-
 CHILD_CASE(PrintWideToStdout) {
   std::fputs("narrow before ", stdout);
   PrintToStdout(L"%ls\n", L"C:\\\u4e2d\\java.exe");
@@ -114,8 +103,6 @@ INSTANTIATE_TEST_SUITE_P(
                      "narrow before\r\nLAUNCHER ERROR: in between\r\nnarrow after\r\n"},
         ChildOutcome{"ReportLastErrorZero", kChildCaseReturned, "",
                      "LAUNCHER ERROR: Cannot launch process: C:\\bin\\bash.exe\r\nReason: \r\n"},
-        ChildOutcome{"ReportAndExit", 1, "", "LAUNCHER ERROR: fatal \xc3\x84 x\r\n"},
-        ChildOutcome{"ReportAndExitFlushesStdout", 1, "buffered", "LAUNCHER ERROR: stop\r\n"},
         ChildOutcome{"PrintWideToStdout", kChildCaseReturned,
                      "narrow before C:\\\xe4\xb8\xad\\java.exe\r\nnarrow after\r\n", ""},
         ChildOutcome{"PrintTwoLinesToStdout", kChildCaseReturned,

@@ -222,58 +222,24 @@ TEST(FileHelpersOnDisk, RemovingAJunctionLeavesItsTarget) {
   EXPECT_TRUE(PathExists(dir / L"target\\kept.txt"));
 }
 
-// ---- A path that cannot be made absolute ends the run ----
+// ---- A path that cannot be made absolute ----
 
-CHILD_CASE(IsFileOnNetworkPath) {
-  IsFileOnDisk(L"//server/share/x");
-  std::fputs("returned", stdout);
+// Nothing is at it and nothing can be removed there; the launcher's own
+// paths always have the form, and the search that takes outside paths
+// reports them (the executor's tests).
+TEST(FileHelpersUnconvertible, NothingThereAndNothingRemoved) {
+  for (const wchar_t* path : {L"//server/share/x", L"C:foo", L"/usr/bin/x", L"\\\\server\\share"}) {
+    SCOPED_TRACE(zorvu::testing::Utf8(path));
+    EXPECT_FALSE(IsFileOnDisk(path));
+    EXPECT_FALSE(IsDirectoryOnDisk(path));
+    SetLastError(0);
+    EXPECT_FALSE(RemoveFileAt(path));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_BAD_PATHNAME));
+    SetLastError(0);
+    EXPECT_FALSE(RemoveDirectoryAt(path));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_BAD_PATHNAME));
+  }
 }
-CHILD_CASE(IsDirectoryOnDriveRelativePath) {
-  IsDirectoryOnDisk(L"C:foo");
-  std::fputs("returned", stdout);
-}
-CHILD_CASE(RemoveFileOnUnixPath) {
-  RemoveFileAt(L"/usr/bin/x");
-  std::fputs("returned", stdout);
-}
-CHILD_CASE(RemoveDirectoryOnNetworkPath) {
-  RemoveDirectoryAt(L"\\\\server\\share");
-  std::fputs("returned", stdout);
-}
-
-struct FatalCase {
-  const char* child_case;
-  std::string err;
-};
-void PrintTo(const FatalCase& c, std::ostream* os) { *os << c.child_case; }
-
-class FileHelpersFatal : public ::testing::TestWithParam<FatalCase> {};
-
-TEST_P(FileHelpersFatal, ReportsAndExitsWithOne) {
-  const ProcessResult r = RunChildCase(GetParam().child_case);
-  EXPECT_EQ(r.exit_code, 1u);
-  EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err, GetParam().err);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, FileHelpersFatal,
-    ::testing::Values(
-        FatalCase{"IsFileOnNetworkPath",
-                  "LAUNCHER ERROR: Couldn't convert //server/share/x to absolute Windows path: "
-                  "network paths are unsupported\r\n"},
-        FatalCase{"IsDirectoryOnDriveRelativePath",
-                  "LAUNCHER ERROR: Couldn't convert C:foo to absolute Windows path: "
-                  "working-directory relative paths are unsupported\r\n"},
-        FatalCase{"RemoveFileOnUnixPath",
-                  "LAUNCHER ERROR: Couldn't convert /usr/bin/x to absolute Windows path: "
-                  "Unix-style paths are unsupported\r\n"},
-        FatalCase{"RemoveDirectoryOnNetworkPath",
-                  "LAUNCHER ERROR: Couldn't convert \\\\server\\share to absolute Windows path: "
-                  "network paths are unsupported\r\n"}),
-    [](const ::testing::TestParamInfo<FatalCase>& info) {
-      return std::string(info.param.child_case);
-    });
 
 }  // namespace
 }  // namespace zorvu::launcher

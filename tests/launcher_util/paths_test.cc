@@ -74,7 +74,8 @@ class PathHelpersNormalize : public ::testing::TestWithParam<NormalizeCase> {};
 
 TEST_P(PathHelpersNormalize, LowersTheWindowsForm) {
   std::wstring result;
-  ASSERT_TRUE(NormalizeForComparison(GetParam().input, &result));
+  Status failure;
+  ASSERT_TRUE(NormalizeForComparison(GetParam().input, &result, &failure));
   EXPECT_EQ(result, GetParam().expected);
 }
 
@@ -92,7 +93,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 CHILD_CASE(NormalizeNetworkPath) {
   std::wstring result = L"untouched";
-  const bool ok = NormalizeForComparison(L"//server/share", &result);
+  Status failure;
+  const bool ok = NormalizeForComparison(L"//server/share", &result, &failure);
+  if (failure) ReportErrorText(failure->message);
   PrintToStdout(L"%hs %ls", ok ? "true" : "false", result.c_str());
 }
 
@@ -110,7 +113,8 @@ class PathHelpersRelative : public ::testing::TestWithParam<RelativeCase> {};
 
 TEST_P(PathHelpersRelative, SpellsPathFromBase) {
   std::wstring result = L"stale";
-  ASSERT_TRUE(RelativePathFrom(GetParam().path, GetParam().base, &result));
+  Status failure;
+  ASSERT_TRUE(RelativePathFrom(GetParam().path, GetParam().base, &result, &failure));
   EXPECT_EQ(result, GetParam().expected);
 }
 
@@ -132,17 +136,21 @@ INSTANTIATE_TEST_SUITE_P(
 
 CHILD_CASE(RelativeDriveLettersDifferInCase) {
   std::wstring result = L"untouched";
-  const bool ok = RelativePathFrom(L"C:\\a", L"c:\\a\\b", &result);
+  Status failure;
+  const bool ok = RelativePathFrom(L"C:\\a", L"c:\\a\\b", &result, &failure);
+  if (failure) ReportErrorText(failure->message);
   PrintToStdout(L"%hs %ls", ok ? "true" : "false", result.c_str());
 }
 
 CHILD_CASE(RelativeFromAbsoluteBase) {
   std::wstring result = L"untouched";
-  const bool ok = RelativePathFrom(L"x", L"c:\\a", &result);
+  Status failure;
+  const bool ok = RelativePathFrom(L"x", L"c:\\a", &result, &failure);
+  if (failure) ReportErrorText(failure->message);
   PrintToStdout(L"%hs %ls", ok ? "true" : "false", result.c_str());
 }
 
-// ---- Reports of the soft failures ----
+// ---- The failures, reported as the entry point reports them ----
 
 struct ReportCase {
   const char* child_case;
@@ -153,7 +161,7 @@ void PrintTo(const ReportCase& c, std::ostream* os) { *os << c.child_case; }
 
 class PathHelpersReport : public ::testing::TestWithParam<ReportCase> {};
 
-TEST_P(PathHelpersReport, ReportsAndAnswersFalse) {
+TEST_P(PathHelpersReport, AnswersFalseWithTheFailure) {
   const ProcessResult r = RunChildCase(GetParam().child_case);
   EXPECT_EQ(r.exit_code, kChildCaseReturned);
   EXPECT_EQ(r.out, GetParam().out);
@@ -176,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string(info.param.child_case);
     });
 
-// ---- RequireAbsoluteWindowsPath ----
+// ---- AbsoluteWindowsPath ----
 
 std::wstring Lower(std::wstring text) {
   for (wchar_t& c : text) c = static_cast<wchar_t>(std::towlower(c));
@@ -192,18 +200,25 @@ std::wstring LowerWorkingDirectory() {
 }
 
 TEST(PathHelpersAbsolute, PrefixesAndResolves) {
-  EXPECT_EQ(RequireAbsoluteWindowsPath(L"C:/X/./y/../Z"), L"\\\\?\\C:\\X\\Z");
-  EXPECT_EQ(RequireAbsoluteWindowsPath(L"sub/x.txt"),
+  Status failure;
+  EXPECT_EQ(AbsoluteWindowsPath(L"C:/X/./y/../Z", &failure), L"\\\\?\\C:\\X\\Z");
+  EXPECT_EQ(AbsoluteWindowsPath(L"sub/x.txt", &failure),
             L"\\\\?\\" + LowerWorkingDirectory() + L"\\sub\\x.txt");
-  EXPECT_EQ(RequireAbsoluteWindowsPath(L"NUL"), L"NUL");
+  EXPECT_EQ(AbsoluteWindowsPath(L"NUL", &failure), L"NUL");
+  EXPECT_FALSE(failure);
 }
 
 CHILD_CASE(RequireAbsoluteOfNetworkPath) {
-  RequireAbsoluteWindowsPath(L"\\\\server\\share\\x");
+  Status failure;
+  AbsoluteWindowsPath(L"\\\\server\\share\\x", &failure);
+  if (failure) {
+    ReportErrorText(failure->message);
+    std::exit(static_cast<int>(failure->exit_code));
+  }
   std::fputs("returned", stdout);
 }
 
-TEST(PathHelpersAbsolute, EndsTheRunForAnUnconvertiblePath) {
+TEST(PathHelpersAbsolute, GivesTheFailureForAnUnconvertiblePath) {
   const ProcessResult r = RunChildCase("RequireAbsoluteOfNetworkPath");
   EXPECT_EQ(r.exit_code, 1u);
   EXPECT_EQ(r.out, "");
@@ -253,7 +268,8 @@ TEST(PathHelpersLongForm, ExpandsShortNames) {
     GTEST_SKIP() << "this volume makes no 8.3 names";
   }
   if (!SystemExpandsPrefixedPaths(short_path)) GTEST_SKIP() << kWineTakesPrefixedPathsVerbatim;
-  EXPECT_EQ(LongFormPath(short_path), long_dir + L"\\Some Long File.txt");
+  Status failure;
+  EXPECT_EQ(LongFormPath(short_path, &failure), long_dir + L"\\Some Long File.txt");
 }
 
 TEST(PathHelpersLongForm, MakesRelativePathsAbsolute) {
@@ -262,7 +278,8 @@ TEST(PathHelpersLongForm, MakesRelativePathsAbsolute) {
   wchar_t previous[MAX_PATH];
   GetCurrentDirectoryW(MAX_PATH, previous);
   ASSERT_TRUE(SetCurrentDirectoryW(dir.path().c_str()));
-  const std::wstring result = LongFormPath(L"file.txt");
+  Status failure;
+  const std::wstring result = LongFormPath(L"file.txt", &failure);
   SetCurrentDirectoryW(previous);
   // The working directory comes in lower case, and whether the expansion gives
   // back the letter case of names that were long already is the system's affair.
@@ -271,7 +288,10 @@ TEST(PathHelpersLongForm, MakesRelativePathsAbsolute) {
 
 constexpr wchar_t kMissingLauncher[] = L"C:\\zorvu-no-such-launcher.exe";
 
-CHILD_CASE(LongFormOfMissingFile) { PrintToStdout(L"%ls", LongFormPath(kMissingLauncher).c_str()); }
+CHILD_CASE(LongFormOfMissingFile) {
+  Status failure;
+  PrintToStdout(L"%ls", LongFormPath(kMissingLauncher, &failure).c_str());
+}
 
 // Text mode writes each LF of a wide text as CR LF.
 std::string AsTextModeUtf8(const std::wstring& text) {
@@ -298,7 +318,10 @@ TEST(PathHelpersLongForm, ReportsAFailureAndReturnsTheAbsolutePath) {
                        AsTextModeUtf8(native_text) + "\r\n");
 }
 
-CHILD_CASE(LongFormOfEmptyPath) { PrintToStdout(L"[%ls]", LongFormPath(L"").c_str()); }
+CHILD_CASE(LongFormOfEmptyPath) {
+  Status failure;
+  PrintToStdout(L"[%ls]", LongFormPath(L"", &failure).c_str());
+}
 
 TEST(PathHelpersLongForm, ReportsTheNativeTextOfARejectedPath) {
   // The empty path is absolute enough for the conversion (it stays empty) but

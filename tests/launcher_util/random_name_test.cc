@@ -54,7 +54,11 @@ uint32_t ValueForIndex(uint32_t i) {
   return static_cast<uint32_t>(((uint64_t{i} << 32) + 4 + 61) / 62);
 }
 
-TEST(RandomName, ZeroLengthIsEmpty) { EXPECT_EQ(MakeRandomName(0), L""); }
+TEST(RandomName, ZeroLengthIsEmpty) {
+  Status failure;
+  EXPECT_EQ(MakeRandomName(0, &failure), L"");
+  EXPECT_FALSE(failure);
+}
 
 TEST(RandomName, ZeroLengthDrawsNothing) {
   ScriptedSource source;
@@ -122,7 +126,9 @@ TEST(RandomName, LowHalfOfFourIsKept) {
 }
 
 TEST(RandomName, TenCharactersFromTheAlphabet) {
-  const std::wstring name = MakeRandomName(10);
+  Status failure;
+  const std::wstring name = MakeRandomName(10, &failure);
+  EXPECT_FALSE(failure);
   ASSERT_EQ(name.size(), 10u);
   for (wchar_t c : name) EXPECT_NE(kAlphabet.find(c), std::wstring::npos) << int{c};
 }
@@ -132,8 +138,9 @@ TEST(RandomName, EveryCharacterOccursAtEveryPosition) {
   constexpr size_t kLength = 10;
   std::vector<std::map<wchar_t, int>> per_position(kLength);
   std::map<wchar_t, int> overall;
+  Status failure;
   for (int n = 0; n < kNames; ++n) {
-    const std::wstring name = MakeRandomName(kLength);
+    const std::wstring name = MakeRandomName(kLength, &failure);
     ASSERT_EQ(name.size(), kLength);
     for (size_t i = 0; i < kLength; ++i) {
       ++per_position[i][name[i]];
@@ -151,7 +158,10 @@ TEST(RandomName, EveryCharacterOccursAtEveryPosition) {
   for (size_t i = 0; i < kLength; ++i) EXPECT_EQ(per_position[i].size(), 62u) << "position " << i;
 }
 
-CHILD_CASE(PrintRandomName) { PrintToStdout(L"%ls", MakeRandomName(10).c_str()); }
+CHILD_CASE(PrintRandomName) {
+  Status failure;
+  PrintToStdout(L"%ls", MakeRandomName(10, &failure).c_str());
+}
 
 TEST(RandomName, TwoProcessesDrawDifferentNames) {
   const ProcessResult first = RunChildCase("PrintRandomName");
@@ -168,8 +178,8 @@ bool FailingSource(uint32_t*, std::string* reason) {
   return false;
 }
 
-// Gives three values, then fails: a failure in the middle of a name ends the
-// run as well, without a partial name.
+// Gives three values, then fails: a failure in the middle of a name stops
+// it as well, without a partial name.
 bool FailingAfterThree(uint32_t* value, std::string* reason) {
   static int calls = 0;
   if (++calls <= 3) {
@@ -180,27 +190,17 @@ bool FailingAfterThree(uint32_t* value, std::string* reason) {
   return false;
 }
 
-CHILD_CASE(RandomSourceFails) {
-  internal::MakeNameOrExit(10, FailingSource);
-  std::fputs("returned", stdout);
-}
+TEST(RandomName, FailingSourceGivesNoNameAndTheReason) {
+  Status failure;
+  EXPECT_EQ(internal::MakeNameWith(10, FailingSource, &failure), L"");
+  ASSERT_TRUE(failure);
+  EXPECT_EQ(failure->message, L"Failed to draw a random name: entropy source unavailable");
+  EXPECT_EQ(failure->exit_code, 1u);
 
-CHILD_CASE(RandomSourceFailsMidway) {
-  const std::wstring name = internal::MakeNameOrExit(10, FailingAfterThree);
-  std::fputws(name.c_str(), stdout);
-}
-
-TEST(RandomName, FailingSourceEndsTheRunWithOneReport) {
-  const ProcessResult r = RunChildCase("RandomSourceFails");
-  EXPECT_EQ(r.exit_code, 1u);
-  EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err, "LAUNCHER ERROR: Failed to draw a random name: entropy source unavailable\r\n");
-
-  const ProcessResult midway = RunChildCase("RandomSourceFailsMidway");
-  EXPECT_EQ(midway.exit_code, 1u);
-  EXPECT_EQ(midway.out, "");
-  EXPECT_EQ(midway.err,
-            "LAUNCHER ERROR: Failed to draw a random name: rand_s failed with error 22\r\n");
+  Status midway;
+  EXPECT_EQ(internal::MakeNameWith(10, FailingAfterThree, &midway), L"");
+  ASSERT_TRUE(midway);
+  EXPECT_EQ(midway->message, L"Failed to draw a random name: rand_s failed with error 22");
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ PathKind FakeKindOf(const std::wstring& path, Status* failure) {
 
 constexpr FileQuery kFakeDisk = {FakeKindOf};
 
-std::wstring FixedRunId() { return L"RUNID00000"; }
+std::wstring FixedRunId(Status*) { return L"RUNID00000"; }
 
 struct Observed {
   LaunchInfoMap records;

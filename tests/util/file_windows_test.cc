@@ -162,45 +162,17 @@ TEST(MakeDirectoriesWTest, EmptyPathPrintsNothing) {
   EXPECT_EQ(r.exit_code, zorvu::testing::kChildCaseReturned);
 }
 
-TEST(MakeDirectoriesWTest, UnusablePathEndsTheProcessWith36) {
-  const std::vector<std::pair<std::wstring, std::string>> cases = {
-      {L"C:foo",
-       "FATAL: MakeDirectoriesW(C:foo): working-directory relative paths are unsupported\r\n"},
-      {L"//server/share/x",
-       "FATAL: MakeDirectoriesW(//server/share/x): network paths are unsupported\r\n"},
-      {L"/usr/\u00e9",
-       "FATAL: MakeDirectoriesW(/usr/\xc3\xa9): Unix-style paths are unsupported\r\n"},
-  };
-  for (const auto& [path, expected] : cases) {
+// A path without an absolute form, and the null device, which has no
+// parent, cannot be made: false, and nothing is said.
+TEST(MakeDirectoriesWTest, UnusablePathGivesFalse) {
+  for (const std::wstring& path :
+       {std::wstring(L"C:foo"), std::wstring(L"//server/share/x"), std::wstring(L"/usr/\u00e9"),
+        std::wstring(L"NUL"), std::wstring(L"/dev/null")}) {
     SCOPED_TRACE(Utf8(path));
     ProcessResult r = MakeDirectoriesInChild(path);
-    EXPECT_EQ(r.err, expected);
-    EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.exit_code, 36u);
-  }
-}
-
-// "NUL" is no directory and has no parent. The line ends with the text of
-// whatever the last error was; its framing is checked, and its text against
-// DescribeLastError for the code it names.
-TEST(MakeDirectoriesWTest, NullDeviceEndsTheProcessWith36) {
-  const std::string head = "FATAL: MakeDirectoriesW(NUL) could not find dirname: ";
-  for (const std::wstring& path : {std::wstring(L"NUL"), std::wstring(L"/dev/null")}) {
-    SCOPED_TRACE(Utf8(path));
-    ProcessResult r = MakeDirectoriesInChild(path);
-    EXPECT_EQ(r.exit_code, 36u);
-    EXPECT_EQ(r.out, "");
-    ASSERT_EQ(r.err.substr(0, head.size()), head);
-    std::string tail = r.err.substr(head.size());
-    if (tail == "success\r\n") continue;
-    unsigned long code = 0;
-    ASSERT_EQ(std::sscanf(tail.c_str(), "(error: %lu): ", &code), 1) << tail;
-    SetLastError(code);
-    std::string described = DescribeLastError();
-    // The system's text ends in "\r\n", which the text-mode stream widens.
-    std::string written;
-    for (char c : described) written += c == '\n' ? std::string("\r\n") : std::string(1, c);
-    EXPECT_EQ(tail, written + "\r\n");
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, "false");
+    EXPECT_EQ(r.exit_code, zorvu::testing::kChildCaseReturned);
   }
 }
 
@@ -285,24 +257,16 @@ TEST(ForEachDirectoryEntryWTest, MissingDirectoryPrintsNothing) {
   EXPECT_EQ(r.exit_code, zorvu::testing::kChildCaseReturned);
 }
 
-TEST(ForEachDirectoryEntryWTest, UnusablePathEndsTheProcessWith36) {
-  const std::vector<std::pair<std::wstring, std::string>> cases = {
-      {L"C:foo",
-       "FATAL: ForEachDirectoryEntryW(C:foo): AsWindowsPath failed: working-directory relative "
-       "paths are unsupported\r\n"},
-      {L"\\\\server\\share",
-       "FATAL: ForEachDirectoryEntryW(\\\\server\\share): AsWindowsPath failed: network paths are "
-       "unsupported\r\n"},
-      {L"/dev/null/",
-       "FATAL: ForEachDirectoryEntryW(/dev/null/): AsWindowsPath failed: Unix-style "
-       "paths are unsupported\r\n"},
-  };
-  for (const auto& [path, expected] : cases) {
+// A path without a Windows form names no directory: nothing is listed and
+// nothing is said.
+TEST(ForEachDirectoryEntryWTest, UnusablePathListsNothing) {
+  for (const std::wstring& path :
+       {std::wstring(L"C:foo"), std::wstring(L"\\\\server\\share"), std::wstring(L"/dev/null/")}) {
     SCOPED_TRACE(Utf8(path));
     ProcessResult r = ListInChild(path);
-    EXPECT_EQ(r.err, expected);
-    EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.exit_code, 36u);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, "0");
+    EXPECT_EQ(r.exit_code, zorvu::testing::kChildCaseReturned);
   }
 }
 

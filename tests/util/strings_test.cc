@@ -1,8 +1,9 @@
-// UTF-8 <-> UTF-16 conversion, and the fatal ends of the conversions.
+// UTF-8 <-> UTF-16 conversion: the lenient rule, also in pieces, and the strict one.
 #include "src/main/cpp/util/strings.h"
 
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "gtest/gtest.h"
 #include "src/main/cpp/util/strings_internal.h"
@@ -11,8 +12,6 @@
 namespace mintu_util {
 namespace {
 
-using zorvu::testing::ProcessResult;
-using zorvu::testing::RunChildCase;
 
 struct Utf8Case {
   const char* name;
@@ -50,11 +49,6 @@ class WstringToCstringTest : public ::testing::TestWithParam<Utf8Case> {};
 
 TEST_P(WstringToCstringTest, Converts) {
   EXPECT_EQ(WstringToCstring(GetParam().wide), GetParam().utf8);
-  std::string out = "old";
-  uint32_t error = 12345;
-  EXPECT_TRUE(TryWstringToCstring(GetParam().wide, &out, &error));
-  EXPECT_EQ(out, GetParam().utf8);
-  EXPECT_TRUE(TryWstringToCstring(GetParam().wide, &out, nullptr));
 }
 
 std::string Repeat(const std::string& piece, int times) {
@@ -87,60 +81,41 @@ INSTANTIATE_TEST_SUITE_P(
                                L"b"}),
     [](const ::testing::TestParamInfo<Utf8Case>& info) { return std::string(info.param.name); });
 
-CHILD_CASE(CstringConversionFails1113) { ExitOnCstringConversionFailure("bad\xff input", 1113); }
-CHILD_CASE(CstringConversionFailsNegative) { ExitOnCstringConversionFailure("x", 0xC0000005u); }
-CHILD_CASE(WstringConversionFails87) { ExitOnWstringConversionFailure(L"bad input", 87); }
-CHILD_CASE(WstringConversionFailsNegative) { ExitOnWstringConversionFailure(L"", 0xFFFFFFFFu); }
-// The input is a C string to the message: it ends at its first NUL.
-CHILD_CASE(CstringConversionFailsWithNul) {
-  ExitOnCstringConversionFailure(std::string("ab\0cd", 5), 1113);
+// ---- Texts too long for one system conversion go in pieces ----
+
+// Small pieces stand for the real ones: cuts fall inside and beside every
+// sequence and surrogate pair of these, and the pieces must give what one
+// conversion of the whole gives. A piece of UTF-8 needs room to step back
+// over a sequence: eight bytes at least.
+TEST(ConversionInPieces, GivesWhatTheWholeConversionGives) {
+  const std::vector<std::string> utf8 = {
+      "",
+      "ascii only",
+      "\xc3\xa9\xe4\xb8\xad\xf0\x9f\x98\x80 mixed \xc3\xa9",
+      "a\xff\xfe b \xc3 c \xe4\xb8 d \xf0\x9f\x98 e",     // malformed and cut sequences
+      "\x80\x80\x80\x80\x80\x80\x80\x80\x80 continuation bytes alone",
+      std::string("before\0after", 12),                      // ends at the NUL
+  };
+  for (const std::string& text : utf8) {
+    const std::wstring whole = CstringToWstring(text);
+    for (size_t piece = 8; piece <= 24; ++piece) {
+      EXPECT_EQ(CstringToWstringInPieces(text, piece), whole) << text << " in " << piece;
+    }
+  }
+  const std::vector<std::wstring> wide = {
+      L"",
+      L"ascii only",
+      L"\u00e9\U0001F600\U0001F600x\U0001F600",
+      L"lone \xD800 high, lone \xDC00 low, \xDC00\xD800 backwards",
+      std::wstring(L"before\0after", 12),
+  };
+  for (const std::wstring& text : wide) {
+    const std::string whole = WstringToCstring(text);
+    for (size_t piece = 2; piece <= 24; ++piece) {
+      EXPECT_EQ(WstringToCstringInPieces(text, piece), whole) << whole << " in " << piece;
+    }
+  }
 }
-// The C runtime's "C" locale writes Latin-1 as single bytes and stops the
-// text at the first character beyond it.
-CHILD_CASE(WstringConversionFailsBeyondLatin1) {
-  ExitOnWstringConversionFailure(L"J\u00f6rg\u4e2dx", 87);
-}
-
-struct FailureCase {
-  const char* child_case;
-  std::string expected_err;
-};
-
-// The parameter's name, so that the listed test names stay the same between builds.
-void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.child_case; }
-
-class ConversionFailureTest : public ::testing::TestWithParam<FailureCase> {};
-
-TEST_P(ConversionFailureTest, PrintsOneLineAndExitsWith37) {
-  ProcessResult r = RunChildCase(GetParam().child_case);
-  EXPECT_EQ(r.err, GetParam().expected_err);
-  EXPECT_EQ(r.exit_code, 37u);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Messages, ConversionFailureTest,
-    ::testing::Values(
-        FailureCase{"CstringConversionFails1113",
-                    "CstringToWstring: failed with error 1113 (0x00000459), invalid input "
-                    "\"bad\xff input\"\r\n"},
-        FailureCase{"CstringConversionFailsNegative",
-                    "CstringToWstring: failed with error -1073741819 (0xc0000005), invalid input "
-                    "\"x\"\r\n"},
-        FailureCase{"WstringConversionFails87",
-                    "WstringToCstring: failed with error 87 (0x00000057), invalid input "
-                    "\"bad input\"\r\n"},
-        FailureCase{"WstringConversionFailsNegative",
-                    "WstringToCstring: failed with error -1 (0xffffffff), invalid input "
-                    "\"\"\r\n"},
-        FailureCase{"CstringConversionFailsWithNul",
-                    "CstringToWstring: failed with error 1113 (0x00000459), invalid input "
-                    "\"ab\"\r\n"},
-        FailureCase{"WstringConversionFailsBeyondLatin1",
-                    "WstringToCstring: failed with error 87 (0x00000057), invalid input "
-                    "\"J\xf6rg\"\r\n"}),
-    [](const ::testing::TestParamInfo<FailureCase>& info) {
-      return std::string(info.param.child_case);
-    });
 
 // ---- The strict rule of the tools ----
 

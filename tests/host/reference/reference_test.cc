@@ -81,7 +81,9 @@ std::vector<std::string> ListedLines(const std::string& format) {
 }
 
 // The reports, and the failures made as values that the entry point reports.
-constexpr const char* kReportCalls[] = {"ReportError(", "ReportErrorAndExit(", "Fail("};
+constexpr const char* kReportCalls[] = {"ReportError(", "Fail("};
+// Calls whose format, or line, is their second argument.
+constexpr const char* kSecondArgumentCalls[] = {"FailInto(", "AppendReport("};
 constexpr char kPrefix[] = "LAUNCHER ERROR: ";
 
 struct SourceMessages {
@@ -118,6 +120,17 @@ SourceMessages LauncherMessages() {
         if (at >= 5 && text.compare(at - 5, 5, "void ") == 0) continue;
         if (at >= 8 && text.compare(at - 8, 8, "Failure ") == 0) continue;
         size_t after = at + std::string(call).size();
+        if (std::optional<std::string> format = LiteralsAt(text, &after)) {
+          AddFormat(*format, &messages);
+        } else {
+          messages.unread_calls.push_back(name + ": " + text.substr(at, text.find('\n', at) - at));
+        }
+      }
+    }
+    for (const char* call : kSecondArgumentCalls) {
+      for (size_t at = text.find(call); at != std::string::npos; at = text.find(call, at + 1)) {
+        if (at >= 5 && text.compare(at - 5, 5, "void ") == 0) continue;
+        size_t after = text.find(',', at) + 1;
         if (std::optional<std::string> format = LiteralsAt(text, &after)) {
           AddFormat(*format, &messages);
         } else {
@@ -196,31 +209,27 @@ TEST(Reference, EveryReportNamesItsFormat) {
   const std::vector<std::string> expected = {
       "launcher/execute/executor.cc: Fail(file.unwritable_format, file.path.c_str());",
       "launcher/execute/junction_directory.cc: Fail(dir.unmade_format, error.c_str());",
-      "launcher/observe/launch_data.cc: ReportError(ParseErrorFormat(error), "
+      "launcher/observe/launch_data.cc: FailInto(failure, ParseErrorFormat(error), "
       "BoundedText(bad_text).c_str());"};
   EXPECT_EQ(LauncherMessages().unread_calls, expected);
 }
 
-// The path library's and the conversions' fatal lines are built piece by
-// piece; the reference names each of them by its operation.
+// The path library's fatal line is written by the entry point, without the
+// prefix; the reference names it.
 TEST(Reference, NamesEveryFatalLineOfTheLibrary) {
   const std::string section = Section(Reference(), "## Messages");
-  const std::vector<std::pair<std::string, std::regex>> forms = {
-      {"ExitWithPathFailure", std::regex("ExitWithPathFailure\\(\"([A-Za-z]+)")},
-      {"ExitWithConversionFailure", std::regex("ExitWithConversionFailure\\(\"([A-Za-z]+)")},
-      {"LogEntry", std::regex("LogEntry\\(FATAL, \\w+\\)\\s*<< \"([A-Za-z ]+)")}};
+  const std::regex form("\"FATAL: ([A-Za-z ]+)");
   size_t found = 0;
-  for (const fs::path& file : SourcesUnder(fs::path("src") / "main" / "cpp" / "util")) {
-    const std::string text = ReadText(file);
-    for (const auto& [name, form] : forms) {
+  for (const fs::path& dir : {fs::path("launcher"), fs::path("src") / "main" / "cpp" / "util"}) {
+    for (const fs::path& file : SourcesUnder(dir)) {
+      const std::string text = ReadText(file);
       for (std::sregex_iterator it(text.begin(), text.end(), form), end; it != end; ++it) {
         ++found;
-        EXPECT_NE(section.find((*it)[1]), std::string::npos)
-            << name << " in " << file.filename() << ": " << (*it)[1];
+        EXPECT_NE(section.find((*it)[1]), std::string::npos) << file.filename() << ": " << (*it)[1];
       }
     }
   }
-  EXPECT_GE(found, 5u);
+  EXPECT_GE(found, 1u);
 }
 
 // The numbers of the exit code table: its first cells that are numbers
@@ -242,13 +251,14 @@ std::set<std::string> ListedExitCodes() {
 }
 
 // The exit codes the sources give: exit()'s arguments, the library's named
-// codes, the launcher's named statuses, 3 for abort() and 255 for the C
+// codes, the launcher's named statuses, a failure's own code, 3 for abort() and 255 for the C
 // runtime's own end when it cannot hold the arguments.
 std::set<std::string> SourceExitCodes() {
   std::set<std::string> codes;
   const std::vector<std::regex> forms = {std::regex("\\bexit\\(([0-9]+)\\)"),
                                          std::regex("constexpr int kExit\\w+ = ([0-9]+);"),
-                                         std::regex("constexpr ExitStatus k\\w+ = (0x[0-9A-F]+);")};
+                                         std::regex("constexpr ExitStatus k\\w+ = (0x[0-9A-F]+);"),
+                                         std::regex("ExitStatus exit_code = ([0-9]+);")};
   for (const fs::path& dir : {fs::path("launcher"), fs::path("src") / "main" / "cpp" / "util"}) {
     for (const fs::path& file : SourcesUnder(dir)) {
       const std::string text = ReadText(file);

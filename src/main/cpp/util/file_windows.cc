@@ -5,7 +5,6 @@
 
 #include <cwchar>
 
-#include "src/main/cpp/util/logging.h"
 #include "src/main/cpp/util/scoped_handle.h"
 #include "src/main/cpp/util/system_message.h"
 
@@ -16,28 +15,13 @@ bool IsDotOrDotDot(const wchar_t* name) {
   return name[0] == L'.' && (name[1] == L'\0' || (name[1] == L'.' && name[2] == L'\0'));
 }
 
-// The fatal line about a path: head, the path, tail, then reason, or without
-// one the last error's text, read after the path's conversion.
-void ExitWithPathFailure(const char* head, const std::wstring& path, const char* tail,
-                         const std::string* reason) {
-  LogEntry entry(FATAL, kExitFileSystemFailure);
-  entry << head << path << tail;
-  if (reason != nullptr) {
-    entry << *reason;
-  } else {
-    entry << DescribeLastError();
-  }
-}
-
 // absolute: a MakeAbsoluteWindowsPath result, so its parents need no
 // conversion again.
 bool MakeAbsoluteDirectories(const std::wstring& absolute, unsigned int mode) {
   if (IsRootPathW(absolute) || IsExistingDirectoryW(absolute)) return true;
   const std::wstring parent = WindowsPathParent(absolute);
-  if (parent.empty()) {
-    ExitWithPathFailure("MakeDirectoriesW(", absolute, ") could not find dirname: ", nullptr);
-  }
-  if (!MakeAbsoluteDirectories(parent, mode)) return false;
+  // A path without a parent that is not a root ("NUL") cannot be made.
+  if (parent.empty() || !MakeAbsoluteDirectories(parent, mode)) return false;
   return CreateDirectoryW(absolute.c_str(), nullptr) != FALSE;
 }
 
@@ -60,20 +44,15 @@ bool IsExistingDirectoryW(const std::wstring& path) {
 bool MakeDirectoriesW(const std::wstring& path, unsigned int mode) {
   if (path.empty()) return false;
   std::wstring absolute;
-  std::string error;
-  if (!MakeAbsoluteWindowsPath(path, &absolute, &error)) {
-    ExitWithPathFailure("MakeDirectoriesW(", path, "): ", &error);
-  }
-  return MakeAbsoluteDirectories(absolute, mode);
+  return MakeAbsoluteWindowsPath(path, &absolute, nullptr) &&
+         MakeAbsoluteDirectories(absolute, mode);
 }
 
 void ForEachDirectoryEntryW(const std::wstring& path, DirectoryEntryConsumerW* consumer) {
   if (path.empty() || IsNullDevicePathW(path.c_str())) return;
   std::wstring directory;
-  std::string error;
-  if (!AsWindowsPath(path, &directory, &error)) {
-    ExitWithPathFailure("ForEachDirectoryEntryW(", path, "): AsWindowsPath failed: ", &error);
-  }
+  // A path without a Windows form names no directory to list.
+  if (!AsWindowsPath(path, &directory, nullptr)) return;
   directory = WidenPath(directory);
   // A root (C:\) ends in its separator already; a second one would make the
   // verbatim path invalid.

@@ -2,6 +2,7 @@
 #ifndef SRC_MAIN_CPP_UTIL_FILE_WINDOWS_H_
 #define SRC_MAIN_CPP_UTIL_FILE_WINDOWS_H_
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -32,8 +33,10 @@ std::wstring WindowsPathParent(const std::wstring& path);
 bool IsNullDevicePathW(const wchar_t* path);
 // Whether the first three units spell "NUL" in any case; path holds three.
 bool HasNullDeviceStem(const wchar_t* path);
-// Lower case; ends the process with exit code 36 when it cannot be read.
-std::wstring WorkingDirectoryW();
+// Lower case; empty, with the system's error in *error when one is given,
+// when it cannot be read (the launcher reads it once, first, and stops then;
+// an empty one makes no path absolute that opens).
+std::wstring WorkingDirectoryW(uint32_t* error = nullptr);
 char CurrentDriveLetter();
 
 // --- Directories (file_windows.cc) ---
@@ -57,8 +60,11 @@ class DirectoryTreeWalkerW : public DirectoryEntryConsumerW {
   std::vector<std::wstring>* files;
 };
 
+// False when a directory could not be made, or the path has no absolute
+// form or no parent (NUL).
 bool MakeDirectoriesW(const std::wstring& path, unsigned int mode);
 bool IsExistingDirectoryW(const std::wstring& path);
+// Lists nothing for a path without a Windows form.
 void ForEachDirectoryEntryW(const std::wstring& path, DirectoryEntryConsumerW* consumer);
 void CollectFilesUnderW(const std::wstring& path, std::vector<std::wstring>* files);
 // The calling thread's last error as text; "success" for 0.

@@ -8,7 +8,6 @@
 #include "src/main/cpp/text/ascii.h"
 #include "src/main/cpp/text/drive_letter.h"
 #include "src/main/cpp/util/file_windows.h"
-#include "src/main/cpp/util/logging.h"
 #include "src/main/cpp/util/wide_buffer.h"
 
 namespace mintu_util {
@@ -214,15 +213,15 @@ std::wstring AbsoluteOfWindowsPath(const std::wstring& windows) {
   return absolute;
 }
 
-std::wstring WorkingDirectoryW() {
+std::wstring WorkingDirectoryW(uint32_t* error) {
   std::wstring directory;
-  DWORD error = 0;
+  DWORD code = 0;
   const WideBufferCall call = [](wchar_t* buffer, DWORD size) {
     return GetCurrentDirectoryW(size, buffer);
   };
-  if (!FillWideBuffer(call, &directory, &error)) {
-    LogEntry(FATAL, kExitFileSystemFailure)
-        << "GetCurrentDirectoryW failed (error " << static_cast<uint32_t>(error) << ")";
+  if (!FillWideBuffer(call, &directory, &code)) {
+    if (error != nullptr) *error = code;
+    return std::wstring();
   }
   for (wchar_t& c : directory) c = static_cast<wchar_t>(std::towlower(c));
   return directory;

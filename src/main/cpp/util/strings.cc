@@ -5,60 +5,47 @@
 #include "launcher/platform/windows.h"
 
 #include <climits>
-#include <cstdio>
-#include <cstdlib>
+#include <string_view>
 
-#include "src/main/cpp/text/decimal.h"
-#include "src/main/cpp/text/hex.h"
-#include "src/main/cpp/util/logging.h"
+#include "src/main/cpp/text/utf16.h"
 #include "src/main/cpp/util/strings_internal.h"
 
 namespace mintu_util {
 namespace {
 
-// The first buffer is one unit per input unit plus the NUL. Sizes are ints
-// for the system; an input that long cannot be converted anyway, and the
-// system's own failure then reaches the caller.
-int FirstBufferSize(size_t length) {
-  return length < static_cast<size_t>(INT_MAX) ? static_cast<int>(length + 1) : INT_MAX;
-}
+// Pieces small enough that no count overflows an int: a UTF-16 unit makes
+// at most three bytes of UTF-8.
+constexpr size_t kPieceUnits = size_t{1} << 28;
 
-// Converts into *out with convert(buffer, size) (size 0: query the size).
-// The input is taken as NUL-terminated, so a successful call counts the
-// NUL and the result is everything before it. One retry with the size the
-// system asks for, when the first buffer was too small.
-template <typename Out, typename Convert>
-bool ConvertWithRetry(size_t input_length, Convert convert, Out* out, DWORD* error) {
-  out->resize(FirstBufferSize(input_length));
-  int written = convert(out->data(), static_cast<int>(out->size()));
-  if (written <= 0 && GetLastError() == ERROR_INSUFFICIENT_BUFFER) {
-    int needed = convert(nullptr, 0);
-    if (needed > 0) {
-      out->resize(needed);
-      written = convert(out->data(), needed);
+// The text before its first NUL, converted piece by piece with
+// convert(piece, length, buffer, size) (size 0: query the size). Under the
+// system converters without flags nothing fails: a malformed piece comes back
+// with U+FFFD, and no piece is too long for them.
+template <typename In, typename Out, typename Convert>
+Out ConvertBeforeNul(const std::basic_string<In>& text, size_t piece_units, Convert convert) {
+  const std::basic_string_view<In> whole(text.c_str());
+  Out out;
+  for (size_t begin = 0; begin < whole.size();) {
+    const size_t end = PieceEnd(whole, begin, piece_units);
+    const In* const piece = whole.data() + begin;
+    const int length = static_cast<int>(end - begin);
+    const int units = convert(piece, length, nullptr, 0);
+    if (units > 0) {
+      const size_t at = out.size();
+      out.resize(at + static_cast<size_t>(units));
+      convert(piece, length, out.data() + at, units);
     }
+    begin = end;
   }
-  if (written <= 0) {
-    *error = GetLastError();
-    out->clear();
-    return false;
-  }
-  out->resize(written - 1);
-  return true;
+  return out;
 }
 
-bool ToWide(const std::string& s, std::wstring* out, DWORD* error) {
-  auto convert = [&s](wchar_t* buffer, int size) {
-    return MultiByteToWideChar(CP_UTF8, 0, s.c_str(), -1, buffer, size);
-  };
-  return ConvertWithRetry(s.size(), convert, out, error);
+int ToWide(const char* piece, int length, wchar_t* buffer, int size) {
+  return MultiByteToWideChar(CP_UTF8, 0, piece, length, buffer, size);
 }
 
-bool ToUtf8(const std::wstring& w, std::string* out, DWORD* error) {
-  auto convert = [&w](char* buffer, int size) {
-    return WideCharToMultiByte(CP_UTF8, 0, w.c_str(), -1, buffer, size, nullptr, nullptr);
-  };
-  return ConvertWithRetry(w.size(), convert, out, error);
+int ToUtf8(const wchar_t* piece, int length, char* buffer, int size) {
+  return WideCharToMultiByte(CP_UTF8, 0, piece, length, buffer, size, nullptr, nullptr);
 }
 
 // The strict rule: length given, so NULs are converted too; size query, then
@@ -74,34 +61,6 @@ bool ConvertWholeStrictly(size_t input_length, Convert convert, Out* out) {
   if (convert(static_cast<int>(input_length), out->data(), size) == size) return true;
   out->clear();
   return false;
-}
-
-// "<operation>: failed with error <signed decimal> (0x<8 hex digits>), invalid
-// input \"" and, after the input, "\"\n" as one line on standard error; then
-// exit code 37.
-[[noreturn]] void ExitWithConversionFailure(const char* operation, uint32_t error,
-                                            const std::string& input) {
-  std::string line = operation;
-  line += ": failed with error ";
-  zorvu::text::AppendSignedDecimal(static_cast<int32_t>(error), &line);
-  line += " (0x";
-  zorvu::text::AppendHex(error, &line, 8);
-  line += "), invalid input \"";
-  line += input;
-  line += "\"\n";
-  std::fputs(line.c_str(), stderr);
-  std::exit(kExitInternalFailure);
-}
-
-// A wide text as the C runtime writes it in its default "C" locale: a code
-// unit up to 0xFF becomes the byte of the same value, and the text ends at
-// the first one beyond.
-std::string InCLocaleBytes(const wchar_t* text) {
-  std::string bytes;
-  for (; *text != L'\0' && static_cast<unsigned>(*text) <= 0xFF; ++text) {
-    bytes.push_back(static_cast<char>(*text));
-  }
-  return bytes;
 }
 
 }  // namespace
@@ -121,35 +80,35 @@ bool StrictWideToUtf8(const std::wstring& wide, std::string* out) {
   return ConvertWholeStrictly(wide.size(), convert, out);
 }
 
-void ExitOnCstringConversionFailure(const std::string& input, uint32_t error) {
-  ExitWithConversionFailure("CstringToWstring", error, input.c_str());
+size_t PieceEnd(std::string_view text, size_t begin, size_t limit) {
+  if (text.size() - begin <= limit) return text.size();
+  const size_t end = begin + limit;
+  for (size_t back = 0; back < 7 && end - back > begin; ++back) {
+    if ((static_cast<unsigned char>(text[end - back]) & 0xC0) != 0x80) return end - back;
+  }
+  return end;
 }
 
-void ExitOnWstringConversionFailure(const std::wstring& input, uint32_t error) {
-  ExitWithConversionFailure("WstringToCstring", error, InCLocaleBytes(input.c_str()));
+size_t PieceEnd(std::wstring_view text, size_t begin, size_t limit) {
+  if (text.size() - begin <= limit) return text.size();
+  const size_t end = begin + limit;
+  return zorvu::text::IsHighSurrogate(text[end - 1]) && end - 1 > begin ? end - 1 : end;
+}
+
+std::wstring CstringToWstringInPieces(const std::string& s, size_t piece_units) {
+  return ConvertBeforeNul<char, std::wstring>(s, piece_units, ToWide);
+}
+
+std::string WstringToCstringInPieces(const std::wstring& w, size_t piece_units) {
+  return ConvertBeforeNul<wchar_t, std::string>(w, piece_units, ToUtf8);
 }
 
 std::wstring CstringToWstring(const std::string& s) {
-  std::wstring result;
-  DWORD error = 0;
-  if (!ToWide(s, &result, &error)) ExitOnCstringConversionFailure(s, error);
-  return result;
+  return CstringToWstringInPieces(s, kPieceUnits);
 }
 
 std::string WstringToCstring(const std::wstring& w) {
-  std::string result;
-  DWORD error = 0;
-  if (!ToUtf8(w, &result, &error)) ExitOnWstringConversionFailure(w, error);
-  return result;
-}
-
-bool TryWstringToCstring(const std::wstring& w, std::string* out, uint32_t* error) {
-  DWORD code = 0;
-  if (!ToUtf8(w, out, &code)) {
-    if (error != nullptr) *error = code;
-    return false;
-  }
-  return true;
+  return WstringToCstringInPieces(w, kPieceUnits);
 }
 
 }  // namespace mintu_util

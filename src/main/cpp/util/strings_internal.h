@@ -1,17 +1,15 @@
-// The fatal ends of the string conversions, apart so that their exact output
-// can be checked: the system converters do not fail on any input a test can
-// build.
+// The lenient conversions with pieces of a size of the test's choosing: the
+// real pieces are too long for a test to build.
 #ifndef SRC_MAIN_CPP_UTIL_STRINGS_INTERNAL_H_
 #define SRC_MAIN_CPP_UTIL_STRINGS_INTERNAL_H_
 
-#include <cstdint>
+#include <cstddef>
 #include <string>
 
 namespace mintu_util {
 
-// Write the failure line on standard error and end with exit code 37.
-[[noreturn]] void ExitOnCstringConversionFailure(const std::string& input, uint32_t error);
-[[noreturn]] void ExitOnWstringConversionFailure(const std::wstring& input, uint32_t error);
+std::wstring CstringToWstringInPieces(const std::string& s, size_t piece_units);
+std::string WstringToCstringInPieces(const std::wstring& w, size_t piece_units);
 
 }  // namespace mintu_util
 
