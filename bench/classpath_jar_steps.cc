@@ -1,7 +1,8 @@
 // Where a classpath jar's time goes, entry by entry, in process: each step
 // the Java launcher takes for an entry (its Windows form, the comparable
 // form, the path relative to the jar, the Class-Path spelling, the absolute
-// form and the directory query), then the manifest, the archive and the
+// form and the directory query, with other calls that give the query's
+// answer: directory_queries.h), then the manifest, the archive and the
 // write, over the entries of the start-up benchmark's classpath
 // (classpath_layout.h). scripts/bench runs it after the start-up benchmark.
 // Usage: classpath_jar_steps WORK_DIR [entries]   (the entries stay there)
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "bench/classpath_layout.h"
+#include "bench/directory_queries.h"
 #include "launcher/rules/classpath_manifest.h"
 #include "launcher/execute/junction_directory.h"
 #include "launcher/util/files.h"
@@ -48,6 +50,83 @@ void Time(const char* name, size_t count, const std::function<void()>& step,
   } else {
     printf("  %-46s %9.0f us  %6.2f us an entry\n", name, best, best / count);
   }
+}
+
+// Each other query of every entry, timed like the steps, and its answers
+// against today's.
+void TimeOtherQueries(const std::vector<std::wstring>& absolute) {
+  using namespace directory_queries;
+  const size_t count = absolute.size();
+  std::vector<char> today(count);
+  for (size_t i = 0; i < count; ++i) {
+    today[i] = zorvu::launcher::IsDirectoryAtAbsolutePath(absolute[i]);
+  }
+  // The directories a query opens, it opens in each round, so that the
+  // opens and closes count.
+  const auto time_query = [&](const char* name,
+                              const std::function<bool(size_t, OpenedDirectories*)>& query) {
+    std::vector<char> answers(count);
+    Time(name, count, [&] {
+      OpenedDirectories opened;
+      for (size_t i = 0; i < count; ++i) answers[i] = query(i, &opened);
+    });
+    size_t differing = 0;
+    for (size_t i = 0; i < count; ++i) differing += answers[i] != today[i];
+    if (differing != 0) printf("      %zu answers differ from GetFileAttributesW's\n", differing);
+  };
+
+  // The forms each call takes: \\?\ off, \??\ on, the part below the
+  // entries' common ancestor, and each entry's parent and name.
+  std::vector<std::wstring> win32(count), nt(count), below(count), parent(count), name(count);
+  std::wstring ancestor = mintu_util::WindowsPathParent(absolute[0]);
+  for (const std::wstring& path : absolute) {
+    while (path.compare(0, ancestor.size() + 1, ancestor + L'\\') != 0) {
+      ancestor = mintu_util::WindowsPathParent(ancestor);
+    }
+  }
+  for (size_t i = 0; i < count; ++i) {
+    win32[i] = absolute[i].substr(mintu_util::kLongPathPrefixLength);
+    nt[i] = L"\\??\\" + win32[i];
+    below[i] = absolute[i].substr(ancestor.size() + 1);
+    parent[i] = mintu_util::WindowsPathParent(absolute[i]);
+    name[i] = absolute[i].substr(parent[i].size() + 1);
+  }
+  const auto query_attributes = reinterpret_cast<QueryAttributes>(
+      reinterpret_cast<void*>(NtFunction("NtQueryAttributesFile")));
+  const auto query_directory =
+      reinterpret_cast<QueryDirectory>(reinterpret_cast<void*>(NtFunction("NtQueryDirectoryFile")));
+
+  time_query("  GetFileAttributesW without the \\\\?\\ prefix", [&](size_t i, OpenedDirectories*) {
+    return IsDirectory(GetFileAttributesW(win32[i].c_str()));
+  });
+  time_query("  GetFileAttributesExW (GetFileExInfoStandard)",
+             [&](size_t i, OpenedDirectories*) { return IsDirectoryEx(absolute[i]); });
+  time_query("  NtQueryAttributesFile, \\??\\ path", [&](size_t i, OpenedDirectories*) {
+    return IsDirectoryNt(query_attributes, nullptr, nt[i]);
+  });
+  // Wine 8 resolves a name below RootDirectory against the root, then
+  // reads its attributes against the working directory: it reports files
+  // and directories as missing, and the directories' answers differ.
+  time_query("  the same, relative to the common ancestor",
+             [&](size_t i, OpenedDirectories* opened) {
+               return IsDirectoryNt(query_attributes, opened->Of(ancestor), below[i]);
+             });
+  time_query("  the same, relative to each parent (opened)",
+             [&](size_t i, OpenedDirectories* opened) {
+               return IsDirectoryNt(query_attributes, opened->Of(parent[i]), name[i]);
+             });
+  Time("    of that, opening and closing the parents", count, [&] {
+    OpenedDirectories opened;
+    for (size_t i = 0; i < count; ++i) opened.Of(parent[i]);
+  });
+  // A handle keeps its first name, so an entry that shares its parent
+  // with an earlier one gets the earlier one's answer.
+  time_query("  NtQueryDirectoryFile, the name in its parent",
+             [&](size_t i, OpenedDirectories* opened) {
+               return IsDirectoryListed(query_directory, opened->Of(parent[i]), name[i]);
+             });
+  time_query("  FindFirstFileExW of the entry's own name",
+             [&](size_t i, OpenedDirectories*) { return IsDirectoryFound(absolute[i]); });
 }
 
 }  // namespace
@@ -92,6 +171,7 @@ int wmain(int argc, wchar_t** argv) {
   Time("  the same query of one path, again and again", count, [&] {
     for (size_t i = 0; i < count; ++i) IsDirectoryAtAbsolutePath(absolute[0]);
   });
+  TimeOtherQueries(absolute);
   // Listing a directory once for the entries it holds, in place of a query
   // an entry: the distinct directories of the entries, each listed whole.
   std::vector<std::wstring> dirs;
