@@ -35,7 +35,11 @@ std::wstring OwnPath(Status* failure) {
   std::unique_ptr<wchar_t[]> buffer(new wchar_t[kOwnPathBufferSize]());
   const DWORD length = GetModuleFileNameW(nullptr, buffer.get(), kOwnPathBufferSize);
   if (length == 0 || length >= kOwnPathBufferSize) return std::wstring();
-  return LongFormPath(std::wstring(buffer.get(), length), failure);
+  Status warning;
+  std::wstring path = LongFormPath(std::wstring(buffer.get(), length), failure, &warning);
+  // The launch goes on with the absolute form.
+  if (warning) ReportErrorText(warning->message);
+  return path;
 }
 
 // The launcher's own path and the launch data it carries; what stops the

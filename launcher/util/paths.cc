@@ -7,7 +7,6 @@
 #include <string>
 
 #include "launcher/util/bounded_text.h"
-#include "launcher/util/error_reporting.h"
 #include "src/main/cpp/text/ascii.h"
 #include "src/main/cpp/util/file_windows.h"
 #include "src/main/native/windows/file.h"
@@ -53,14 +52,14 @@ std::wstring StripExeSuffix(const std::wstring& path) {
   return HasExeSuffix(path) ? path.substr(0, path.size() - kExeSuffixLength) : path;
 }
 
-std::wstring LongFormPath(const std::wstring& path, Status* failure) {
+std::wstring LongFormPath(const std::wstring& path, Status* failure, Status* warning) {
   const std::wstring absolute = AbsoluteWindowsPath(path, failure);
   if (*failure) return absolute;
   std::unique_ptr<wchar_t[]> long_form;
   const std::wstring error = zorvu::windows::GetLongPath(absolute.c_str(), &long_form);
   if (!error.empty() || !long_form) {
     if (!error.empty()) {
-      ReportError("Failed to get long path for %ls: %ls", path.c_str(), error.c_str());
+      FailInto(warning, "Failed to get long path for %ls: %ls", path.c_str(), error.c_str());
     }
     // Short names stay unexpanded; a later open of the path reports what is wrong.
     return mintu_util::SkipLongPathPrefix(absolute.c_str());

@@ -17,9 +17,9 @@ std::wstring PathWithoutLastComponent(const std::wstring& path);
 std::wstring EnsureExeSuffix(const std::wstring& path);
 std::wstring StripExeSuffix(const std::wstring& path);
 // Absolute, 8.3 names expanded, no long-path prefix.
-// A failure of the absolute form goes to *failure; one of the expansion is
-// reported, and the run goes on.
-std::wstring LongFormPath(const std::wstring& path, Status* failure);
+// A failure of the absolute form goes to *failure; one of the expansion to
+// *warning, and the absolute form is the answer.
+std::wstring LongFormPath(const std::wstring& path, Status* failure, Status* warning);
 // Windows form, A-Z lowered; false with "Failed to normalize ..." in
 // *failure when there is none.
 bool NormalizeForComparison(const std::wstring& path, std::wstring* result, Status* failure);

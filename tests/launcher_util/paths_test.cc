@@ -268,8 +268,8 @@ TEST(PathHelpersLongForm, ExpandsShortNames) {
     GTEST_SKIP() << "this volume makes no 8.3 names";
   }
   if (!SystemExpandsPrefixedPaths(short_path)) GTEST_SKIP() << kWineTakesPrefixedPathsVerbatim;
-  Status failure;
-  EXPECT_EQ(LongFormPath(short_path, &failure), long_dir + L"\\Some Long File.txt");
+  Status failure, warning;
+  EXPECT_EQ(LongFormPath(short_path, &failure, &warning), long_dir + L"\\Some Long File.txt");
 }
 
 TEST(PathHelpersLongForm, MakesRelativePathsAbsolute) {
@@ -278,8 +278,8 @@ TEST(PathHelpersLongForm, MakesRelativePathsAbsolute) {
   wchar_t previous[MAX_PATH];
   GetCurrentDirectoryW(MAX_PATH, previous);
   ASSERT_TRUE(SetCurrentDirectoryW(dir.path().c_str()));
-  Status failure;
-  const std::wstring result = LongFormPath(L"file.txt", &failure);
+  Status failure, warning;
+  const std::wstring result = LongFormPath(L"file.txt", &failure, &warning);
   SetCurrentDirectoryW(previous);
   // The working directory comes in lower case, and whether the expansion gives
   // back the letter case of names that were long already is the system's affair.
@@ -288,10 +288,15 @@ TEST(PathHelpersLongForm, MakesRelativePathsAbsolute) {
 
 constexpr wchar_t kMissingLauncher[] = L"C:\\zorvu-no-such-launcher.exe";
 
-CHILD_CASE(LongFormOfMissingFile) {
-  Status failure;
-  PrintToStdout(L"%ls", LongFormPath(kMissingLauncher, &failure).c_str());
+// The warning, reported as the entry point reports it.
+void PrintLongFormReportingTheWarning(const wchar_t* path, const wchar_t* format) {
+  Status failure, warning;
+  const std::wstring long_form = LongFormPath(path, &failure, &warning);
+  if (warning) ReportErrorText(warning->message);
+  PrintToStdout(format, long_form.c_str());
 }
+
+CHILD_CASE(LongFormOfMissingFile) { PrintLongFormReportingTheWarning(kMissingLauncher, L"%ls"); }
 
 // Text mode writes each LF of a wide text as CR LF.
 std::string AsTextModeUtf8(const std::wstring& text) {
@@ -318,10 +323,7 @@ TEST(PathHelpersLongForm, ReportsAFailureAndReturnsTheAbsolutePath) {
                        AsTextModeUtf8(native_text) + "\r\n");
 }
 
-CHILD_CASE(LongFormOfEmptyPath) {
-  Status failure;
-  PrintToStdout(L"[%ls]", LongFormPath(L"", &failure).c_str());
-}
+CHILD_CASE(LongFormOfEmptyPath) { PrintLongFormReportingTheWarning(L"", L"[%ls]"); }
 
 TEST(PathHelpersLongForm, ReportsTheNativeTextOfARejectedPath) {
   // The empty path is absolute enough for the conversion (it stays empty) but
