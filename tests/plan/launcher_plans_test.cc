@@ -48,9 +48,9 @@ struct Observed {
   std::vector<std::pair<std::wstring, PathKind>> disk;
 };
 
-Result<LaunchPlan> PlanFrom(const Observed& observed) {
+Result<LaunchPlan> PlanFrom(const Observed& observed, RunId::Draw draw = FixedRunId) {
   disk = observed.disk;
-  RunId run_id(FixedRunId);
+  RunId run_id(draw);
   const LaunchInputs inputs{
       kOwnPath, observed.arguments, observed.records, observed.environment, L"c:\\work", kFakeDisk,
       run_id};
@@ -314,6 +314,34 @@ TEST(JavaPlanTest, Failures) {
        L"Cannot find key \"java_start_class\" from launch data.\n"},
   };
   for (const FailureCase& c : cases) ExpectFails(c);
+}
+
+std::wstring NoRunId(Status* failure) {
+  FailInto(failure, "Failed to draw a random name: %hs", "rand_s failed with error 22");
+  return std::wstring();
+}
+
+// The classpath's stand-ins stop the plan with what stopped them: a run id
+// that cannot be drawn, for the flag file and the jar alike; an entry with
+// no Windows form, its reason and then the jar's own line.
+TEST(JavaPlanTest, FailuresOfTheClasspathStandIns) {
+  for (const wchar_t* version : {L"11", L"8"}) {
+    SCOPED_TRACE(::testing::PrintToString(std::wstring(version)));
+    Result<LaunchPlan> plan = PlanFrom(
+        {Java({{"java_version", version}}), {L"app.exe", L"--classpath_limit=10"}, {}, {}},
+        NoRunId);
+    ASSERT_FALSE(plan.ok());
+    EXPECT_EQ(plan.failure().message, L"Failed to draw a random name: rand_s failed with error 22");
+    EXPECT_EQ(plan.failure().exit_code, 1u);
+  }
+  ExpectFails({"entry without a Windows form",
+               {Java({{"java_version", L"8"}}),
+                {L"app.exe", L"--classpath_limit=10",
+                 L"--main_advice_classpath=\\\\server\\share\\x.jar"},
+                {},
+                {}},
+               L"Failed to normalize \\\\server\\share\\x.jar: network paths are unsupported\n"
+               L"LAUNCHER ERROR: CreateClasspathJar failed"});
 }
 
 // With several faults, the one reported is the one today's order meets first.
