@@ -9,13 +9,13 @@
 #include "launcher/execute/executor.h"
 #include "launcher/explain.h"
 #include "launcher/explain_launch_data.h"
+#include "launcher/format_text.h"
 #include "launcher/observe/launch_data.h"
 #include "launcher/rules/launch_keys.h"
 #include "launcher/observe/launch_inputs.h"
 #include "launcher/plan/plan_launch.h"
 #include "launcher/util/error_reporting.h"
 #include "launcher/util/paths.h"
-#include "src/main/cpp/text/decimal.h"
 #include "src/main/cpp/util/exit_codes.h"
 #include "src/main/cpp/util/file_windows.h"
 #include "zorvu/version.h"
@@ -79,10 +79,8 @@ ExitStatus Main(int argc, wchar_t* argv[]) {
   std::wstring working_directory = mintu_util::WorkingDirectoryW(&error);
   if (working_directory.empty()) {
     // The path library's own line: no prefix, standard error only.
-    std::wstring line = L"FATAL: GetCurrentDirectoryW failed (error ";
-    text::AppendDecimal(error, &line);
-    line += L")\n";
-    WriteErrorText(line);
+    WriteErrorText(FormatText("FATAL: GetCurrentDirectoryW failed (error %lu)\n",
+                              static_cast<unsigned long>(error)));
     return mintu_util::kExitFileSystemFailure;
   }
   RunId run_id;

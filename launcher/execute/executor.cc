@@ -92,7 +92,8 @@ ChildOutcome RunProgram(const ProcessCalls& calls, const LaunchPlan& plan, wchar
     return RunChild(calls, nullptr, command_line, environment, plan.console_window, subsystem);
   }
   std::wstring application;
-  if (!FindBareProgram(executable, ChildSearchPath(plan.environment), &application, failure)) {
+  if (!FindBareProgram(executable, plan.launcher_directory, ChildSearchPath(plan.environment),
+                       &application, failure)) {
     if (*failure) return NotStarted();
     Explain("search: no %ls in the launcher's directory, the system directories or PATH",
             executable);

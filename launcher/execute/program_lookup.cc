@@ -6,23 +6,10 @@
 
 #include "launcher/rules/program_search.h"
 #include "launcher/observe/file_query.h"
-#include "launcher/util/paths.h"
 #include "src/main/cpp/util/wide_buffer.h"
 
 namespace zorvu::launcher {
 namespace {
-
-constexpr DWORD kModulePathUnits = 32768;
-
-std::wstring LauncherDirectory() {
-  // The string is the buffer: no copy of the name out of another one.
-  std::wstring path;
-  path.resize(kModulePathUnits);
-  const DWORD length = GetModuleFileNameW(nullptr, path.data(), kModulePathUnits);
-  if (length == 0 || length >= kModulePathUnits) return std::wstring();
-  path.resize(length);
-  return PathWithoutLastComponent(path);
-}
 
 // A directory the system cannot name is left out of the search.
 std::wstring SystemNamedDirectory(mintu_util::WideBufferCall call) {
@@ -34,10 +21,10 @@ std::wstring SystemNamedDirectory(mintu_util::WideBufferCall call) {
 
 }  // namespace
 
-bool FindBareProgram(const std::wstring& name, const std::wstring& search_path,
-                     std::wstring* path, Status* failure) {
+bool FindBareProgram(const std::wstring& name, const std::wstring& launcher_directory,
+                     const std::wstring& search_path, std::wstring* path, Status* failure) {
   ProgramSearchPlaces places;
-  places.launcher_directory = LauncherDirectory();
+  places.launcher_directory = launcher_directory;
   places.system_directory = SystemNamedDirectory(
       [](wchar_t* buffer, DWORD size) { return DWORD{GetSystemDirectoryW(buffer, size)}; });
   places.windows_directory = SystemNamedDirectory(

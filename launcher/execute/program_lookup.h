@@ -12,8 +12,8 @@ namespace zorvu::launcher {
 // The first candidate that is a file, or false when none is, or when a
 // candidate has no absolute form (*failure then says so). search_path is
 // PATH as the child will see it.
-bool FindBareProgram(const std::wstring& name, const std::wstring& search_path,
-                     std::wstring* path, Status* failure);
+bool FindBareProgram(const std::wstring& name, const std::wstring& launcher_directory,
+                     const std::wstring& search_path, std::wstring* path, Status* failure);
 
 }  // namespace zorvu::launcher
 

@@ -54,6 +54,7 @@ Result<LaunchPlan> BinaryLauncherBase::Finished(LaunchPlan&& plan) const {
            {setup.symlink_runfiles_enabled, setup.manifest_file, setup.runfiles_dir})) {
     plan.environment.push_back(std::move(change));
   }
+  plan.launcher_directory = PathWithoutLastComponent(inputs.own_path);
   plan.quoted_arguments.reserve(plan.arguments.size());
   for (const std::wstring& argument : plan.arguments) {
     plan.quoted_arguments.push_back(QuoteArgument(argument));

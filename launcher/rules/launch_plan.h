@@ -66,6 +66,9 @@ struct LaunchPlan {
   // order. A print starts no child and so makes none.
   std::vector<EnvironmentChange> environment;
   LaunchFiles files;
+  // Where the search for a bare program name looks first: the directory of
+  // the launcher's own path, as the launch observed it.
+  std::wstring launcher_directory;
 };
 
 // kCommand when an argument is exactly "--print_launcher_command".
