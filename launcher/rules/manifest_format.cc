@@ -82,11 +82,13 @@ uint64_t HashOf(const char* key, const char* key_end, const char* end) {
 }
 
 #ifdef ZORVU_MANIFEST_SSE2
-// One bit for each of the sixteen bytes at p that is at most 0x20.
+// One bit for each of the sixteen bytes at p that is at most 0x20. Compared
+// after max, not min, the bytes are not needed again: one load, no copy.
 uint64_t LowBits(const char* p) {
   const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-  const __m128i low = _mm_min_epu8(block, _mm_set1_epi8(0x20));
-  return static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(low, block)));
+  const __m128i blank = _mm_set1_epi8(0x20);
+  return static_cast<uint16_t>(
+      _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(block, blank), blank)));
 }
 #endif
 
