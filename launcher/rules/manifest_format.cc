@@ -150,7 +150,6 @@ KeySet::KeySet(const std::vector<std::string>& wanted) {
     while (slots[slot] != 0) slot = (slot + 1) & (slots.size() - 1);
     keys.push_back(key);
     longest_key = std::max(longest_key, key.size());
-    hashes.push_back(hash);
     slots[slot] = static_cast<uint32_t>(keys.size());
     filter[hash >> 56] |= uint64_t{1} << (hash >> 50 & 63);
     if (key.size() < kShortKey) lengths[key.size() >> 6] |= uint64_t{1} << (key.size() & 63);
@@ -163,7 +162,8 @@ size_t KeySet::Find(std::string_view key, uint64_t hash) const {
   for (size_t slot = static_cast<size_t>(hash >> shift);; slot = (slot + 1) & (slots.size() - 1)) {
     const uint32_t index = slots[slot];
     if (index == 0) return kNone;
-    if (hashes[index - 1] == hash && keys[index - 1] == key) return index - 1;
+    // Only lines that passed the filters get here: the bytes decide.
+    if (keys[index - 1] == key) return index - 1;
   }
 }
 

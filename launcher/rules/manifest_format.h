@@ -55,7 +55,6 @@ class KeySet {
 
  private:
   std::vector<std::string> keys;
-  std::vector<uint64_t> hashes;
   std::vector<uint32_t> slots;  // open addressing: index + 1, 0 when free
   int shift = 64;
   static constexpr size_t kShortKey = 256;
