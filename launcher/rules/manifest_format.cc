@@ -185,6 +185,10 @@ ScanResult ScanManifest(std::string_view bytes, const KeySet& keys, Utf8Repair r
   const char* blank = nullptr;   // the line's, once found
   size_t found = KeySet::kNone;  // the key whose value the line is
   size_t lines = 0;
+  // The lengths below 64 that go on to a lookup, in a register rather than
+  // read from the set for every line; longer keys go on to MayHoldLength.
+  // While a repair may match, every length does.
+  const uint64_t short_lengths = repairs ? ~uint64_t{0} : keys.ShortLengths();
   for (const char* block = bytes.data(); block < end; block += kBlock) {
     const size_t left = static_cast<size_t>(end - block);
     // The last, short block is padded; one call of Marks serves both (6%
@@ -211,10 +215,11 @@ ScanResult ScanManifest(std::string_view bytes, const KeySet& keys, Utf8Repair r
         ++lines;
       } else if (*p == ' ') {
         blank = p;
-        if (missing == 0) continue;
-        const std::string_view key(line, static_cast<size_t>(p - line));
+        const size_t length = static_cast<size_t>(p - line);
+        if ((length < 64 && (short_lengths >> length & 1) == 0) || missing == 0) continue;
+        const std::string_view key(line, length);
         size_t index = KeySet::kNone;
-        if (keys.MayHoldLength(key.size())) {
+        if (keys.MayHoldLength(length)) {
           const uint64_t hash = HashOf(line, p, end);
           if (keys.MayHold(hash)) index = keys.Find(key, hash);
         }
