@@ -82,11 +82,13 @@ uint64_t HashOf(const char* key, const char* key_end, const char* end) {
 }
 
 #ifdef ZORVU_MANIFEST_SSE2
-// One bit for each of the sixteen bytes at p that is at most 0x20.
+// One bit for each of the sixteen bytes at p that is at most 0x20. Compared
+// after max, not min, the bytes are not needed again: one load, no copy.
 uint64_t LowBits(const char* p) {
   const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-  const __m128i low = _mm_min_epu8(block, _mm_set1_epi8(0x20));
-  return static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(low, block)));
+  const __m128i blank = _mm_set1_epi8(0x20);
+  return static_cast<uint16_t>(
+      _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(block, blank), blank)));
 }
 #endif
 
@@ -148,7 +150,6 @@ KeySet::KeySet(const std::vector<std::string>& wanted) {
     while (slots[slot] != 0) slot = (slot + 1) & (slots.size() - 1);
     keys.push_back(key);
     longest_key = std::max(longest_key, key.size());
-    hashes.push_back(hash);
     slots[slot] = static_cast<uint32_t>(keys.size());
     filter[hash >> 56] |= uint64_t{1} << (hash >> 50 & 63);
     if (key.size() < kShortKey) lengths[key.size() >> 6] |= uint64_t{1} << (key.size() & 63);
@@ -161,7 +162,8 @@ size_t KeySet::Find(std::string_view key, uint64_t hash) const {
   for (size_t slot = static_cast<size_t>(hash >> shift);; slot = (slot + 1) & (slots.size() - 1)) {
     const uint32_t index = slots[slot];
     if (index == 0) return kNone;
-    if (hashes[index - 1] == hash && keys[index - 1] == key) return index - 1;
+    // Only lines that passed the filters get here: the bytes decide.
+    if (keys[index - 1] == key) return index - 1;
   }
 }
 
@@ -183,6 +185,10 @@ ScanResult ScanManifest(std::string_view bytes, const KeySet& keys, Utf8Repair r
   const char* blank = nullptr;   // the line's, once found
   size_t found = KeySet::kNone;  // the key whose value the line is
   size_t lines = 0;
+  // The lengths below 64 that go on to a lookup, in a register rather than
+  // read from the set for every line; longer keys go on to MayHoldLength.
+  // While a repair may match, every length does.
+  const uint64_t short_lengths = repairs ? ~uint64_t{0} : keys.ShortLengths();
   for (const char* block = bytes.data(); block < end; block += kBlock) {
     const size_t left = static_cast<size_t>(end - block);
     // The last, short block is padded; one call of Marks serves both (6%
@@ -209,10 +215,11 @@ ScanResult ScanManifest(std::string_view bytes, const KeySet& keys, Utf8Repair r
         ++lines;
       } else if (*p == ' ') {
         blank = p;
-        if (missing == 0) continue;
-        const std::string_view key(line, static_cast<size_t>(p - line));
+        const size_t length = static_cast<size_t>(p - line);
+        if ((length < 64 && (short_lengths >> length & 1) == 0) || missing == 0) continue;
+        const std::string_view key(line, length);
         size_t index = KeySet::kNone;
-        if (keys.MayHoldLength(key.size())) {
+        if (keys.MayHoldLength(length)) {
           const uint64_t hash = HashOf(line, p, end);
           if (keys.MayHold(hash)) index = keys.Find(key, hash);
         }

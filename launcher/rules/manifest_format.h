@@ -45,6 +45,8 @@ class KeySet {
     if (length >= kShortKey) return longest_key >= kShortKey;
     return (lengths[length >> 6] >> (length & 63)) & 1;
   }
+  // A bit for each length below 64 that a key has.
+  uint64_t ShortLengths() const { return lengths[0]; }
   // Only then can a line whose runfiles path is not valid UTF-8 match.
   bool HasReplacementCharacter() const { return has_replacement_character; }
   // Bytes of the longest key.
@@ -55,7 +57,6 @@ class KeySet {
 
  private:
   std::vector<std::string> keys;
-  std::vector<uint64_t> hashes;
   std::vector<uint32_t> slots;  // open addressing: index + 1, 0 when free
   int shift = 64;
   static constexpr size_t kShortKey = 256;

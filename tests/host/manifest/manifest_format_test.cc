@@ -85,6 +85,13 @@ const ScanCase kScanCases[] = {
      {std::string(63, 'k'), std::string(64, 'k')},
      {std::string(129, 'v'), "z"},
      nullptr},
+    {"KeysOfEveryLengthAround64Bytes",
+     std::string(62, 'a') + " w\n" + std::string(63, 'a') + " x\n" + std::string(64, 'a') + " y\n" +
+         std::string(65, 'a') + " z\n" + std::string(63, 'b') + " v\n",
+     {std::string(63, 'a'), std::string(65, 'a'), std::string(62, 'a') + "b",
+      std::string(63, 'a') + "b"},
+     {"x", "z", std::nullopt, std::nullopt},
+     nullptr},
     {"KeysOfEveryLengthAroundTheShortOnes",
      std::string(255, 'a') + " x\n" + std::string(256, 'a') + " y\n" + std::string(300, 'a') +
          " z\n",
