@@ -134,7 +134,7 @@ std::wstring JavaBinaryLauncher::ShortenClasspath(const std::wstring& classpath,
 Result<LaunchPlan> JavaBinaryLauncher::LaunchTarget() {
   std::vector<std::wstring> user_arguments = ConsumeWrapperFlags();
   if (Failed()) return Stopped();
-  const EnvironmentChange runfiles = JavaRunfiles();
+  EnvironmentChange runfiles = JavaRunfiles();
   const std::wstring java_bin_path = RequireLaunchInfo(launch_data::kJavaBinPath);
   if (Failed()) return Stopped();
   std::wstring java_bin = Rlocation(java_bin_path, RunfilesPath::kHasWorkspaceName);
@@ -147,7 +147,7 @@ Result<LaunchPlan> JavaBinaryLauncher::LaunchTarget() {
     LaunchPlan plan;
     plan.executable = std::move(java_bin);
     plan.print_mode = PrintMode::kExecutable;
-    plan.environment.push_back(runfiles);
+    plan.environment.push_back(std::move(runfiles));
     return Finished(std::move(plan));
   }
 
@@ -168,7 +168,7 @@ Result<LaunchPlan> JavaBinaryLauncher::LaunchTarget() {
   parts.user_arguments = std::move(user_arguments);
 
   LaunchPlan plan = PlanChild(java_bin, JavaArguments(parts));
-  plan.environment.push_back(runfiles);
+  plan.environment.push_back(std::move(runfiles));
   plan.files = std::move(files);
   return Finished(std::move(plan));
 }
