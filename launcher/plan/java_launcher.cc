@@ -97,10 +97,14 @@ std::vector<std::wstring> JavaBinaryLauncher::LaunchFlags() const {
   std::vector<std::wstring> flags = SplitFlags(Environment().jvm_flags, L' ');
   const std::wstring jvm_flags = RequireLaunchInfo(launch_data::kJvmFlags);
   if (Failed()) return flags;
-  for (std::wstring& flag : SplitFlags(jvm_flags, L'\t')) flags.push_back(std::move(flag));
+  // Copies: one growth path for the vector (docs/size.md).
+  for (const std::wstring& flag : SplitFlags(jvm_flags, L'\t')) flags.push_back(flag);
   const std::wstring& tmpdir = Environment().test_tmpdir;
-  if (!tmpdir.empty() && KindOf(tmpdir) == PathKind::kDirectory)
-    flags.push_back(L"-Djava.io.tmpdir=" + tmpdir);
+  if (!tmpdir.empty() && KindOf(tmpdir) == PathKind::kDirectory) {
+    std::wstring flag = L"-Djava.io.tmpdir=";
+    flag += tmpdir;
+    flags.push_back(flag);
+  }
   return flags;
 }
 
@@ -118,7 +122,9 @@ std::wstring JavaBinaryLauncher::ShortenClasspath(const std::wstring& classpath,
     if (Failed()) return classpath;
     Explain("classpath: %zu characters, over the limit %d, java_version %d: flag file %ls",
             classpath.size(), classpath_limit, *java_version, flag_file);
-    return L"@" + flag_file;
+    std::wstring argument = L"@";
+    argument += flag_file;
+    return argument;
   }
   const std::wstring jar = CreateClasspathJar(classpath, files);
   if (Failed()) return classpath;
