@@ -48,7 +48,8 @@ BOOL WINAPI Handler(DWORD event) {
     // The system ends the launcher as soon as this returns, which would cut
     // short its clean-up and lose the child's exit code. The launcher's
     // thread ends the process instead (or the system, after its time-out).
-    Sleep(INFINITE);
+    // The wait on the launcher's own end needs no import of its own (docs/size.md).
+    WaitForSingleObject(GetCurrentProcess(), INFINITE);
   }
   return handled;
 }

@@ -13,7 +13,10 @@ namespace zorvu::launcher {
 
 std::wstring JavaBinaryLauncher::CreateClasspathFlagFile(const std::wstring& classpath,
                                                          LaunchFiles* files) {
-  std::wstring text = L"\"" + classpath + L"\"\n";
+  // Appended in place (docs/size.md).
+  std::wstring text = L"\"";
+  text += classpath;
+  text += L"\"\n";
   // java's argument-file parser treats a backslash inside quotes as an escape.
   std::replace(text.begin(), text.end(), L'\\', L'/');
   std::string bytes = mintu_util::WstringToCstring(text);

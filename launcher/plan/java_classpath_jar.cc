@@ -47,7 +47,7 @@ class JunctionSet {
     junction += L'\\';
     text::AppendDecimal(dir->junctions.size(), &junction);
     dir->targets.push_back(target);
-    dir->junctions.push_back(std::move(junction));
+    dir->junctions.push_back(junction);  // one growth path (docs/size.md)
     return dir->junctions.back();
   }
 

@@ -97,10 +97,14 @@ std::vector<std::wstring> JavaBinaryLauncher::LaunchFlags() const {
   std::vector<std::wstring> flags = SplitFlags(Environment().jvm_flags, L' ');
   const std::wstring jvm_flags = RequireLaunchInfo(launch_data::kJvmFlags);
   if (Failed()) return flags;
-  for (std::wstring& flag : SplitFlags(jvm_flags, L'\t')) flags.push_back(std::move(flag));
+  // Copies: one growth path for the vector (docs/size.md).
+  for (const std::wstring& flag : SplitFlags(jvm_flags, L'\t')) flags.push_back(flag);
   const std::wstring& tmpdir = Environment().test_tmpdir;
-  if (!tmpdir.empty() && KindOf(tmpdir) == PathKind::kDirectory)
-    flags.push_back(L"-Djava.io.tmpdir=" + tmpdir);
+  if (!tmpdir.empty() && KindOf(tmpdir) == PathKind::kDirectory) {
+    std::wstring flag = L"-Djava.io.tmpdir=";
+    flag += tmpdir;
+    flags.push_back(flag);
+  }
   return flags;
 }
 
@@ -118,7 +122,9 @@ std::wstring JavaBinaryLauncher::ShortenClasspath(const std::wstring& classpath,
     if (Failed()) return classpath;
     Explain("classpath: %zu characters, over the limit %d, java_version %d: flag file %ls",
             classpath.size(), classpath_limit, *java_version, flag_file);
-    return L"@" + flag_file;
+    std::wstring argument = L"@";
+    argument += flag_file;
+    return argument;
   }
   const std::wstring jar = CreateClasspathJar(classpath, files);
   if (Failed()) return classpath;
@@ -134,7 +140,7 @@ std::wstring JavaBinaryLauncher::ShortenClasspath(const std::wstring& classpath,
 Result<LaunchPlan> JavaBinaryLauncher::LaunchTarget() {
   std::vector<std::wstring> user_arguments = ConsumeWrapperFlags();
   if (Failed()) return Stopped();
-  const EnvironmentChange runfiles = JavaRunfiles();
+  EnvironmentChange runfiles = JavaRunfiles();
   const std::wstring java_bin_path = RequireLaunchInfo(launch_data::kJavaBinPath);
   if (Failed()) return Stopped();
   std::wstring java_bin = Rlocation(java_bin_path, RunfilesPath::kHasWorkspaceName);
@@ -147,7 +153,7 @@ Result<LaunchPlan> JavaBinaryLauncher::LaunchTarget() {
     LaunchPlan plan;
     plan.executable = std::move(java_bin);
     plan.print_mode = PrintMode::kExecutable;
-    plan.environment.push_back(runfiles);
+    plan.environment.push_back(std::move(runfiles));
     return Finished(std::move(plan));
   }
 
@@ -168,7 +174,7 @@ Result<LaunchPlan> JavaBinaryLauncher::LaunchTarget() {
   parts.user_arguments = std::move(user_arguments);
 
   LaunchPlan plan = PlanChild(java_bin, JavaArguments(parts));
-  plan.environment.push_back(runfiles);
+  plan.environment.push_back(std::move(runfiles));
   plan.files = std::move(files);
   return Finished(std::move(plan));
 }

@@ -57,7 +57,8 @@ Result<LaunchPlan> BinaryLauncherBase::Finished(LaunchPlan&& plan) const {
   plan.launcher_directory = PathWithoutLastComponent(inputs.own_path);
   plan.quoted_arguments.reserve(plan.arguments.size());
   for (const std::wstring& argument : plan.arguments) {
-    plan.quoted_arguments.push_back(QuoteArgument(argument));
+    const std::wstring quoted = QuoteArgument(argument);
+    plan.quoted_arguments.push_back(quoted);  // one growth path (docs/size.md)
   }
   return std::move(plan);
 }

@@ -39,7 +39,10 @@ std::wstring QuoteWindowsArgument(const std::wstring& argument) {
 
 std::wstring CommandLineText(const std::wstring& executable,
                              const std::vector<std::wstring>& quoted_arguments) {
-  std::wstring text = L"\"" + executable + L"\"";
+  // Appended in place (docs/size.md).
+  std::wstring text = L"\"";
+  text += executable;
+  text.push_back(L'"');
   for (const std::wstring& argument : quoted_arguments) {
     text.push_back(L' ');
     text += argument;

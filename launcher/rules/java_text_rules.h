@@ -24,7 +24,11 @@ std::vector<String> Split(const String& value, typename String::value_type separ
   while (start < value.size()) {
     size_t end = value.find(separator, start);
     if (end == String::npos) end = value.size();
-    if (keep_empty || end > start) pieces.push_back(value.substr(start, end - start));
+    if (keep_empty || end > start) {
+      // Copied: one growth path for the vector (docs/size.md).
+      const String piece = value.substr(start, end - start);
+      pieces.push_back(piece);
+    }
     start = end + 1;
   }
   return pieces;

@@ -25,7 +25,7 @@ void AddCandidate(const std::wstring& dir, const std::wstring& file,
   std::wstring candidate = dir;
   if (!IsSeparator(dir.c_str()[dir.size() - 1])) candidate += L'\\';
   candidate += file;
-  candidates->push_back(std::move(candidate));
+  candidates->push_back(candidate);  // one growth path (docs/size.md)
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ std::wstring Runfiles::Rlocation(const std::wstring& path, RunfilesPath has_work
   std::optional<std::wstring> runfiles_path =
       ManifestKey(path, has_workspace_name, setup.workspace_name);
   if (recording) {
-    if (runfiles_path) recorded_keys.push_back(std::move(*runfiles_path));
+    if (runfiles_path) recorded_keys.push_back(*runfiles_path);  // one growth path (docs/size.md)
     return std::wstring();
   }
   if (!runfiles_path) {

@@ -128,12 +128,14 @@ void EndWithInternalFailure() {
   static const char kText[] = "LAUNCHER ERROR: internal failure: unexpected exception\n";
   // What was explained before comes first, as with every report.
   if (held_text != nullptr) WriteInUtf8Mode(stderr, *held_text);
-  if (!FailuresGoToABox()) {
-    std::fputs(kText, stderr);
-    std::abort();
-  }
+  // ASCII, so the wide write gives the narrow bytes in any mode of the
+  // stream, and fputs needs no import (docs/size.md).
   wchar_t wide[sizeof(kText)];
   for (size_t i = 0; i < sizeof(kText); ++i) wide[i] = static_cast<unsigned char>(kText[i]);
+  if (!FailuresGoToABox()) {
+    std::fputws(wide, stderr);
+    std::abort();
+  }
   ShowTheBoxNow(wide);
   std::abort();
 }

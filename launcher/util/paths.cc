@@ -17,9 +17,15 @@ namespace {
 constexpr wchar_t kExeSuffix[] = L".exe";
 constexpr size_t kExeSuffixLength = 4;
 
+// A-Z alone match their lower case, as with the C runtime's _wcsnicmp in the
+// "C" locale that the launcher never leaves, without importing it (docs/size.md).
 bool HasExeSuffix(const std::wstring& path) {
-  return path.size() >= kExeSuffixLength && _wcsnicmp(path.c_str() + path.size() - kExeSuffixLength,
-                                                      kExeSuffix, kExeSuffixLength) == 0;
+  if (path.size() < kExeSuffixLength) return false;
+  const wchar_t* suffix = path.data() + path.size() - kExeSuffixLength;
+  for (size_t i = 0; i < kExeSuffixLength; ++i) {
+    if (!text::EqualIgnoringAsciiCase(suffix[i], kExeSuffix[i])) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -45,11 +51,17 @@ std::wstring PathWithoutLastComponent(const std::wstring& path) {
 }
 
 std::wstring EnsureExeSuffix(const std::wstring& path) {
-  return HasExeSuffix(path) ? path : path + kExeSuffix;
+  // One return object (docs/size.md).
+  std::wstring with_suffix = path;
+  if (!HasExeSuffix(path)) with_suffix += kExeSuffix;
+  return with_suffix;
 }
 
 std::wstring StripExeSuffix(const std::wstring& path) {
-  return HasExeSuffix(path) ? path.substr(0, path.size() - kExeSuffixLength) : path;
+  // One return object (docs/size.md).
+  std::wstring stem = path;
+  if (HasExeSuffix(path)) stem.resize(path.size() - kExeSuffixLength);
+  return stem;
 }
 
 std::wstring LongFormPath(const std::wstring& path, Status* failure, Status* warning) {

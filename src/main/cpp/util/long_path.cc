@@ -21,7 +21,11 @@ const wchar_t* SkipLongPathPrefix(const wchar_t* path) {
 }
 
 std::wstring WidenPath(const std::wstring& path) {
-  return HasLongPathPrefix(path) ? path : kLongPathPrefix + path;
+  // One return object, appended in place (docs/size.md).
+  std::wstring wide;
+  if (!HasLongPathPrefix(path)) wide = kLongPathPrefix;
+  wide += path;
+  return wide;
 }
 
 void PrefixLongPathW(std::wstring* path) {

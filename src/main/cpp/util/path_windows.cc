@@ -2,7 +2,6 @@
 #include "launcher/platform/windows.h"
 
 #include <cwchar>
-#include <cwctype>
 #include <vector>
 
 #include "src/main/cpp/text/ascii.h"
@@ -223,7 +222,9 @@ std::wstring WorkingDirectoryW(uint32_t* error) {
     if (error != nullptr) *error = code;
     return std::wstring();
   }
-  for (wchar_t& c : directory) c = static_cast<wchar_t>(std::towlower(c));
+  // A-Z alone, as the C runtime's towlower in the "C" locale that the
+  // launcher never leaves, without importing it (docs/size.md).
+  zorvu::text::LowerAsciiInPlace(&directory);
   return directory;
 }
 

@@ -5,6 +5,7 @@
 #include <cwchar>
 #include <string>
 
+#include "src/main/cpp/text/ascii.h"
 #include "src/main/native/windows/junction.h"
 
 namespace zorvu::windows {
@@ -45,7 +46,8 @@ void PutUnits(uint8_t* at, const wchar_t* units, size_t count) {
   for (size_t i = 0; i < count; ++i) PutU16(at + 2 * i, static_cast<uint16_t>(units[i]));
 }
 
-bool SameUnitIgnoringCase(wchar_t a, wchar_t b) { return _wcsnicmp(&a, &b, 1) == 0; }
+// As _wcsnicmp in the "C" locale that the launcher never leaves (docs/size.md).
+bool SameUnitIgnoringCase(wchar_t a, wchar_t b) { return text::EqualIgnoringAsciiCase(a, b); }
 
 }  // namespace
 
