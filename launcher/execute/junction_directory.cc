@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "launcher/format_text.h"
 #include "launcher/util/error_reporting.h"
 #include "launcher/util/files.h"
 #include "src/main/cpp/util/file_windows.h"
@@ -14,7 +15,9 @@ namespace {
 
 void RemoveOrReport(const std::wstring& path) {
   if (!RemoveDirectoryAt(path.c_str())) {
-    ReportError("Failed to delete junction directory: %hs", LastErrorText().c_str());
+    // The launch goes on: a warning, written now, before anything the child says.
+    ReportErrorText(FormatText("Failed to delete junction directory: %hs",
+                               LastErrorText().c_str()));
   }
 }
 

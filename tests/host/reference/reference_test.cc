@@ -81,7 +81,7 @@ std::vector<std::string> ListedLines(const std::string& format) {
 }
 
 // The reports, and the failures made as values that the entry point reports.
-constexpr const char* kReportCalls[] = {"ReportError(", "Fail("};
+constexpr const char* kReportCalls[] = {"ReportError(", "Fail(", "ReportErrorText(FormatText("};
 // Calls whose format, or line, is their second argument.
 constexpr const char* kSecondArgumentCalls[] = {"FailInto(", "AppendReport("};
 constexpr char kPrefix[] = "LAUNCHER ERROR: ";
