@@ -182,39 +182,40 @@ ScanResult ScanManifest(std::string_view bytes, const KeySet& keys, Utf8Repair r
   const bool repairs = repair != nullptr && keys.HasReplacementCharacter();
   const char* const end = bytes.data() + bytes.size();
   const char* line = bytes.data();
-  const char* blank = nullptr;   // the line's, once found
-  size_t found = KeySet::kNone;  // the key whose value the line is
+  // Where the walk is: in a line's key, in its value, or in the value of a
+  // key looked for. The blank and the key's index matter only in the last
+  // case: one value fewer stays live across the walk, and the block loop no
+  // longer moves registers through the stack.
+  enum { kKey, kValue, kFound };
+  int where = kKey;
+  const char* blank = nullptr;
+  size_t found = KeySet::kNone;
   size_t lines = 0;
   // The lengths below 64 that go on to a lookup, in a register rather than
   // read from the set for every line; longer keys go on to MayHoldLength.
   // While a repair may match, every length does.
   const uint64_t short_lengths = repairs ? ~uint64_t{0} : keys.ShortLengths();
+  // The last, short block is padded once, before the walk: one call of
+  // Marks serves every block, and the loop has no branch for the last one.
+  const char* const last_block = bytes.data() + (bytes.size() & ~(kBlock - 1));
+  char last[kBlock];
+  std::memset(last, kPad, sizeof(last));
+  std::copy(last_block, end, last);
   for (const char* block = bytes.data(); block < end; block += kBlock) {
-    const size_t left = static_cast<size_t>(end - block);
-    // The last, short block is padded; one call of Marks serves both (6%
-    // of the scan on the host).
-    const char* source = block;
-    char last[kBlock];
-    if (left < kBlock) {
-      std::memset(last, kPad, sizeof(last));
-      std::memcpy(last, block, left);
-      source = last;
-    }
-    uint64_t marks = Marks(source);
+    uint64_t marks = Marks(block != last_block ? block : last);
     for (; marks != 0; marks &= marks - 1) {
       const char* const p = block + std::countr_zero(marks);
-      if (blank != nullptr) {
+      if (where != kKey) {
         if (*p != '\n') continue;
-        if (found != KeySet::kNone) {
+        if (where == kFound) {
           result.values[found] = ValueOf(blank, p, end);
-          found = KeySet::kNone;
           --missing;
         }
         line = p + 1;
-        blank = nullptr;
+        where = kKey;
         ++lines;
       } else if (*p == ' ') {
-        blank = p;
+        where = kValue;
         const size_t length = static_cast<size_t>(p - line);
         if ((length < 64 && (short_lengths >> length & 1) == 0) || missing == 0) continue;
         const std::string_view key(line, length);
@@ -229,7 +230,11 @@ ScanResult ScanManifest(std::string_view bytes, const KeySet& keys, Utf8Repair r
             HasHighByte(key) && !text::IsValidUtf8(key)) {
           index = keys.Find(repair(key));
         }
-        if (index != KeySet::kNone && !result.values[index]) found = index;
+        if (index != KeySet::kNone && !result.values[index]) {
+          where = kFound;
+          blank = p;
+          found = index;
+        }
       } else if (*p == '\n' || *p == '\0') {
         result.ok = false;
         result.bad_line = BadLine(line, p, end);
@@ -239,10 +244,10 @@ ScanResult ScanManifest(std::string_view bytes, const KeySet& keys, Utf8Repair r
     }
   }
   result.lines = lines;
-  if (blank == nullptr && line < end) {
+  if (where == kKey && line < end) {
     result.ok = false;
     result.bad_line = BadLine(line, end, end);
-  } else if (found != KeySet::kNone) {
+  } else if (where == kFound) {
     result.values[found] = ValueOf(blank, end, end);
   }
   return result;
