@@ -60,10 +60,6 @@ std::wstring ReportText(const wchar_t* prefix, const Char* format, va_list args)
 // A failure report, where its reader is: standard error, or the box of a
 // windowed launcher that has none.
 void WriteFailureText(const std::wstring& text) {
-  if (held_text != nullptr) {
-    WriteInUtf8Mode(stderr, *held_text);
-    held_text->clear();
-  }
   if (FailuresGoToABox()) {
     KeepForTheBox(text);
   } else {

@@ -30,8 +30,9 @@ std::string LastErrorText();
 // instead while there is one.
 void WriteErrorText(const std::wstring& text);
 // Makes held (or none) the text WriteErrorText keeps to; gives the one
-// before. A failure report written meanwhile first writes what was kept, so
-// that standard error keeps the order in which things were said.
+// before. Only planning holds, and it reports nothing: its failures reach
+// the entry point as values, after what it said. The internal failure, which
+// may come at any time, writes what was kept first.
 std::wstring* HoldErrorText(std::wstring* held);
 
 // Writes wide text to standard output in UTF-8 text mode and restores the

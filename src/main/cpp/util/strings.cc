@@ -14,29 +14,28 @@ namespace mintu_util {
 namespace {
 
 // Pieces small enough that no count overflows an int: a UTF-16 unit makes
-// at most three bytes of UTF-8.
+// at most three bytes of UTF-8, a byte of UTF-8 at most one UTF-16 unit.
 constexpr size_t kPieceUnits = size_t{1} << 28;
 
 // The text before its first NUL, converted piece by piece with
-// convert(piece, length, buffer, size) (size 0: query the size). Under the
-// system converters without flags nothing fails: a malformed piece comes back
-// with U+FFFD, and no piece is too long for them.
-template <typename In, typename Out, typename Convert>
+// convert(piece, length, buffer, size) into room made once for most_per_unit
+// output units for each input unit: one call for each piece. Under the system
+// converters without flags nothing fails: a malformed piece comes back with
+// U+FFFD, and no piece is too long for them.
+template <typename In, typename Out, int most_per_unit, typename Convert>
 Out ConvertBeforeNul(const std::basic_string<In>& text, size_t piece_units, Convert convert) {
   const std::basic_string_view<In> whole(text.c_str());
-  Out out;
+  Out out(whole.size() * most_per_unit, typename Out::value_type());
+  size_t written = 0;
   for (size_t begin = 0; begin < whole.size();) {
     const size_t end = PieceEnd(whole, begin, piece_units);
-    const In* const piece = whole.data() + begin;
     const int length = static_cast<int>(end - begin);
-    const int units = convert(piece, length, nullptr, 0);
-    if (units > 0) {
-      const size_t at = out.size();
-      out.resize(at + static_cast<size_t>(units));
-      convert(piece, length, out.data() + at, units);
-    }
+    // The count written, never negative (0 for a failure, which none is).
+    written += static_cast<size_t>(
+        convert(whole.data() + begin, length, out.data() + written, length * most_per_unit));
     begin = end;
   }
+  out.resize(written);
   return out;
 }
 
@@ -96,11 +95,11 @@ size_t PieceEnd(std::wstring_view text, size_t begin, size_t limit) {
 }
 
 std::wstring CstringToWstringInPieces(const std::string& s, size_t piece_units) {
-  return ConvertBeforeNul<char, std::wstring>(s, piece_units, ToWide);
+  return ConvertBeforeNul<char, std::wstring, 1>(s, piece_units, ToWide);
 }
 
 std::string WstringToCstringInPieces(const std::wstring& w, size_t piece_units) {
-  return ConvertBeforeNul<wchar_t, std::string>(w, piece_units, ToUtf8);
+  return ConvertBeforeNul<wchar_t, std::string, 3>(w, piece_units, ToUtf8);
 }
 
 std::wstring CstringToWstring(const std::string& s) {
